@@ -1,0 +1,32 @@
+# Turns a resource script (lines `ID BITMAP "file"` / `ID WAVE "file"`) into a
+# C++ table of the module's resources for the Linux build, so that the gauge
+# finds them by type and id as it would in a Windows library. A bitmap's
+# bytes are stored without the 14-byte file header, as Windows resources
+# hold them.
+set(lines "")
+if(EXISTS ${RC})
+  file(STRINGS ${RC} lines REGEX "^[0-9]+ +(BITMAP|WAVE) +\"")
+endif()
+get_filename_component(dir ${RC} DIRECTORY)
+set(body "")
+set(rows "")
+set(n 0)
+foreach(line ${lines})
+  string(REGEX REPLACE "^([0-9]+) +([A-Z]+) +\"([^\"]+)\".*" "\\1;\\2;\\3" parts "${line}")
+  list(GET parts 0 id)
+  list(GET parts 1 type)
+  list(GET parts 2 path)
+  if(type STREQUAL "BITMAP")
+    file(READ ${dir}/${path} hex HEX OFFSET 14)
+  else()
+    file(READ ${dir}/${path} hex HEX)
+  endif()
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "static const unsigned char resource${n}[] = {${bytes}};\n")
+  string(APPEND rows "    {\"${type}\", ${id}, resource${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+file(WRITE ${OUT}.tmp "// Generated from ${RC}; do not edit.\n#include \"platform/resource_table.h\"\n${body}\nconst PlatformResource PlatformResources[] = {\n${rows}    {nullptr, 0, nullptr, 0},\n};\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,26 @@
+// The FMC's simulator variable records (static, bound at install) and the
+// position conversions from the simulator's units.
+#include "fmc/variables.h"
+
+FreeVariable FmcVariables[FMC_VARIABLE_COUNT] = {
+    {{0x47, {0, 0}, 0.0, 0.0}, 0},  {{0x48, {0, 0}, 0.0, 0.0}, 0},
+    {{0x49, {0, 0}, 0.0, 0.0}, 0},  {{0x3D, {0, 0}, 0.0, 0.0}, 0},
+    {{0x157, {0, 0}, 0.0, 0.0}, 0}, {{0x158, {0, 0}, 0.0, 0.0}, 0},
+    {{0x56, {0, 0}, 0.0, 0.0}, 0},  {{0x51, {0, 0}, 0.0, 0.0}, 0},
+    {{0x03, {0, 0}, 0.0, 0.0}, 0},  {{0x04, {0, 0}, 0.0, 0.0}, 0},
+    {{0x67, {0, 0}, 0.0, 0.0}, 0},  {{0x7B, {0, 0}, 0.0, 0.0}, 0},
+    {{0x6B, {0, 0}, 0.0, 0.0}, 0},  {{0x6D, {0, 0}, 0.0, 0.0}, 0},
+    {{0x78, {0, 0}, 0.0, 0.0}, 0},  {{0x74, {0, 0}, 0.0, 0.0}, 0},
+    {{0x3C, {0, 0}, 0.0, 0.0}, 0},  {{0x43, {0, 0}, 0.0, 0.0}, 0},
+    {{0x73, {0, 0}, 0.0, 0.0}, 0},  {{0x14F, {0, 0}, 0.0, 0.0}, 0},
+};
+
+double AircraftLatitude(void) { return Value(VAR_LATITUDE) * LATITUDE_UNIT_DEGREES; }
+
+double AircraftLongitude(void)
+{
+    double lon = Value(VAR_LONGITUDE) * LONGITUDE_UNIT_DEGREES;
+    if (lon >= 180.0)
+        lon -= 360.0;
+    return lon;
+}

@@ -1,0 +1,42 @@
+// The FMC's twenty simulator variables, one free-standing record each, in
+// the order they are bound. Every other FMC file names them through these
+// indices.
+#pragma once
+
+#include "host/gauge_abi.h"
+
+enum FmcVariableIndex {
+    VAR_LATITUDE,        // 0x47, simulator units (see LatitudeDegrees)
+    VAR_LONGITUDE,       // 0x48, simulator units
+    VAR_ALTITUDE,        // 0x49, metres
+    VAR_AIRSPEED,        // 0x3D, knots
+    VAR_WIND_SPEED,      // 0x157, knots
+    VAR_WIND_DIRECTION,  // 0x158, degrees
+    VAR_HEADING,         // 0x56, degrees, frame of the plan's courses
+    VAR_AP_HEADING_FRAME,// 0x51, degrees, frame of the selected heading
+    VAR_CLOCK_HOURS,     // 0x03
+    VAR_CLOCK_MINUTES,   // 0x04
+    VAR_AP_MASTER,       // 0x67
+    VAR_AUTOTHROTTLE,    // 0x7B
+    VAR_SELECTED_HEADING,// 0x6B
+    VAR_SELECTED_ALTITUDE,// 0x6D, display unit
+    VAR_SELECTED_VS,     // 0x78, display unit per minute
+    VAR_SELECTED_SPEED,  // 0x74, knots
+    VAR_DEPARTURE_GATE,  // 0x3C
+    VAR_GUIDANCE_FLAG,   // 0x43
+    VAR_SPEED_HOLD,      // 0x73
+    VAR_UNITS,           // 0x14F
+    FMC_VARIABLE_COUNT
+};
+
+extern FreeVariable FmcVariables[FMC_VARIABLE_COUNT];
+
+inline HostVariable *Var(FmcVariableIndex i) { return &FmcVariables[i].var; }
+inline double Value(FmcVariableIndex i) { return FmcVariables[i].var.value; }
+
+#define LATITUDE_UNIT_DEGREES 8.998425275576774e-6
+#define LONGITUDE_UNIT_DEGREES 1.2789770768341244e-12
+
+// Aircraft position in degrees; longitude in [-180, 180).
+double AircraftLatitude(void);
+double AircraftLongitude(void);

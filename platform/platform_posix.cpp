@@ -1,0 +1,301 @@
+// The platform layer on Linux: resources from the library's embedded table,
+// mmap'd files, POSIX shared memory for named blocks, readdir, pthreads and
+// nanosleep. Owns no state beyond the time scale read at first use.
+#include "platform/platform.h"
+#include "platform/resource_table.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
+#include <strings.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+// Copies a simulator path, turning backslashes into slashes, cut to fit.
+static void posix_path(const char *path, char *out, size_t capacity)
+{
+    size_t i = 0;
+    for (; path[i] != '\0' && i + 1 < capacity; ++i)
+        out[i] = path[i] == '\\' ? '/' : path[i];
+    out[i] = '\0';
+}
+
+const unsigned char *PlatformFindResource(uintptr_t module, const char *type, uint32_t id,
+                                          uint32_t *size)
+{
+    (void)module; // the table is compiled into this library
+    for (const PlatformResource *r = PlatformResources; r->type != nullptr; ++r) {
+        if (r->id == id && strcmp(r->type, type) == 0) {
+            if (size != nullptr)
+                *size = r->size;
+            return r->bytes;
+        }
+    }
+    return nullptr;
+}
+
+bool PlatformMapFile(const char *path, PlatformFileView *view)
+{
+    memset(view, 0, sizeof *view);
+    char local[PLATFORM_MAX_PATH * 2];
+    posix_path(path, local, sizeof local);
+    int fd = open(local, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
+        close(fd);
+        return false;
+    }
+    view->file = fd;
+    view->mapping = 1; // the descriptor is held until the view is released
+    view->size = (uint32_t)st.st_size;
+    if (view->size == 0)
+        return true;
+    void *bytes = mmap(nullptr, view->size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (bytes == MAP_FAILED) {
+        close(fd);
+        memset(view, 0, sizeof *view);
+        return false;
+    }
+    view->bytes = (const unsigned char *)bytes;
+    return true;
+}
+
+void PlatformUnmapFile(PlatformFileView *view)
+{
+    if (view->bytes != nullptr)
+        munmap((void *)view->bytes, view->size);
+    if (view->mapping)
+        close((int)view->file);
+    memset(view, 0, sizeof *view);
+}
+
+// Shared-memory names carry a leading slash on posix.
+static void block_path(const char *name, char *out, size_t capacity)
+{
+    snprintf(out, capacity, "/%s", name);
+}
+
+static bool map_block(int fd, uint32_t size, PlatformSharedBlock *block)
+{
+    void *bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    close(fd);
+    if (bytes == MAP_FAILED)
+        return false;
+    block->bytes = (unsigned char *)bytes;
+    block->size = size;
+    return true;
+}
+
+bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    char path[80];
+    block_path(name, path, sizeof path);
+    int fd = shm_open(path, O_RDWR | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0) {
+        // A fresh block: size it (zero-filled) and keep its name until release.
+        if (size == 0 || ftruncate(fd, size) != 0) {
+            close(fd);
+            shm_unlink(path);
+            return false;
+        }
+        if (!map_block(fd, size, block)) {
+            shm_unlink(path);
+            return false;
+        }
+        block->created = 1;
+    } else {
+        if (errno != EEXIST)
+            return false;
+        if (!PlatformAttachSharedBlock(name, block))
+            return false;
+    }
+    snprintf(block->name, sizeof block->name, "%s", name);
+    return true;
+}
+
+bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    char path[80];
+    block_path(name, path, sizeof path);
+    int fd = shm_open(path, O_RDWR, 0600);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    // An existing block keeps its own size; never map past what it holds.
+    if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
+        close(fd);
+        return false;
+    }
+    if (!map_block(fd, (uint32_t)st.st_size, block))
+        return false;
+    snprintf(block->name, sizeof block->name, "%s", name);
+    return true;
+}
+
+void PlatformCloseSharedBlock(PlatformSharedBlock *block)
+{
+    if (block->bytes != nullptr)
+        munmap(block->bytes, block->size);
+    if (block->created) {
+        char path[80];
+        block_path(block->name, path, sizeof path);
+        shm_unlink(path);
+    }
+    memset(block, 0, sizeof *block);
+}
+
+static int compare_names(const void *a, const void *b)
+{
+    return strcmp((const char *)a, (const char *)b);
+}
+
+int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
+{
+    char local[PLATFORM_MAX_PATH * 2];
+    posix_path(pattern, local, sizeof local);
+    // Split "folder/*.ext" into the folder and the extension to match.
+    char *slash = strrchr(local, '/');
+    const char *mask = slash != nullptr ? slash + 1 : local;
+    const char *folder = ".";
+    if (slash != nullptr) {
+        *slash = '\0';
+        folder = local[0] != '\0' ? local : "/";
+    }
+    const char *extension = strchr(mask, '.');
+    bool any = strcmp(mask, "*") == 0 || strcmp(mask, "*.*") == 0;
+    DIR *dir = opendir(folder);
+    if (dir == nullptr)
+        return 0;
+    int count = 0;
+    while (count < maxNames) {
+        struct dirent *entry = readdir(dir);
+        if (entry == nullptr)
+            break;
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        if (!any) {
+            size_t n = strlen(name);
+            size_t e = extension != nullptr ? strlen(extension) : 0;
+            if (extension == nullptr || n < e || strcasecmp(name + n - e, extension) != 0)
+                continue;
+        }
+        snprintf(names[count], PLATFORM_MAX_PATH, "%.*s", PLATFORM_MAX_PATH - 1, name);
+        ++count;
+    }
+    closedir(dir);
+    qsort(names, (size_t)count, PLATFORM_MAX_PATH, compare_names);
+    return count;
+}
+
+int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
+{
+    if (capacity == 0)
+        return -1;
+    char local[PLATFORM_MAX_PATH * 2];
+    posix_path(path, local, sizeof local);
+    FILE *file = fopen(local, "rb");
+    if (file == nullptr)
+        return -1;
+    size_t n = fread(buffer, 1, capacity - 1, file);
+    fclose(file);
+    buffer[n] = '\0';
+    return (int)n;
+}
+
+bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length)
+{
+    char local[PLATFORM_MAX_PATH * 2];
+    char temporary[PLATFORM_MAX_PATH * 2 + 8];
+    posix_path(path, local, sizeof local);
+    snprintf(temporary, sizeof temporary, "%s.new", local);
+    FILE *file = fopen(temporary, "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = fwrite(text, 1, length, file) == length;
+    ok = fflush(file) == 0 && ok;
+    ok = fsync(fileno(file)) == 0 && ok;
+    ok = fclose(file) == 0 && ok;
+    if (!ok || rename(temporary, local) != 0) {
+        remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+static void *thread_main(void *argument)
+{
+    PlatformThread *thread = (PlatformThread *)argument;
+    thread->routine(thread->argument);
+    thread->finished.store(1);
+    return nullptr;
+}
+
+bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, void *argument)
+{
+    if (thread->held) {
+        if (!thread->finished.load())
+            return false;
+        PlatformJoinThread(thread); // releases the ended thread first
+    }
+    thread->routine = routine;
+    thread->argument = argument;
+    thread->finished.store(0);
+    pthread_t id;
+    if (pthread_create(&id, nullptr, thread_main, thread) != 0)
+        return false;
+    thread->handle = (intptr_t)id;
+    thread->held = 1;
+    return true;
+}
+
+bool PlatformThreadRunning(PlatformThread *thread)
+{
+    return thread->held && !thread->finished.load();
+}
+
+void PlatformJoinThread(PlatformThread *thread)
+{
+    if (!thread->held)
+        return;
+    pthread_join((pthread_t)thread->handle, nullptr);
+    thread->held = 0;
+    thread->handle = 0;
+}
+
+static double read_time_scale(void)
+{
+    const char *text = getenv("GAUGE_TIME_SCALE");
+    double value = text != nullptr ? atof(text) : 1.0;
+    return value > 0.0 ? value : 1.0;
+}
+
+double PlatformTimeScale(void)
+{
+    static const double scale = read_time_scale(); // read once, thread-safe
+    return scale;
+}
+
+void PlatformSleep(uint32_t ms)
+{
+    double seconds = ms / 1000.0 / PlatformTimeScale();
+    struct timespec request;
+    request.tv_sec = (time_t)seconds;
+    request.tv_nsec = (long)((seconds - (double)request.tv_sec) * 1e9);
+    while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+    }
+}
+
+void PlatformYield(void) { sched_yield(); }
