@@ -1,0 +1,361 @@
+// The platform layer on Windows: the module's own resources through its
+// handle, read-only file mappings, named blocks backed by the paging file,
+// FindFirstFileA directory search, small text files replaced through a
+// temporary file, CreateThread threads and Sleep at the time scale. Owns no
+// state beyond the time scale read at first use.
+//
+// Contents: resources; file views; named blocks; directory search; text
+// files; threads; time.
+#if defined(_WIN32)
+
+#include "platform/platform.h"
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// Copies text into a fixed field, cut to fit; always terminated.
+static void copy_cut(char *dest, size_t capacity, const char *source)
+{
+    size_t n = 0;
+    for (; n + 1 < capacity && source[n] != '\0'; ++n)
+        dest[n] = source[n];
+    dest[n] = '\0';
+}
+
+// ---- Resources ----------------------------------------------------------
+
+const unsigned char *PlatformFindResource(uintptr_t module, const char *type, uint32_t id,
+                                          uint32_t *size)
+{
+    // A numeric resource name is a 16-bit value passed in place of a string
+    // pointer; anything wider would be taken for an address.
+    if (type == nullptr || id == 0 || id > 0xFFFF)
+        return nullptr;
+    LPCSTR kind = strcmp(type, "BITMAP") == 0 ? (LPCSTR)RT_BITMAP : type;
+    HMODULE handle = (HMODULE)module;
+    HRSRC info = FindResourceA(handle, MAKEINTRESOURCEA(id), kind);
+    if (info == nullptr)
+        return nullptr;
+    HGLOBAL loaded = LoadResource(handle, info);
+    if (loaded == nullptr)
+        return nullptr;
+    const unsigned char *bytes = (const unsigned char *)LockResource(loaded);
+    if (bytes == nullptr)
+        return nullptr;
+    if (size != nullptr)
+        *size = (uint32_t)SizeofResource(handle, info);
+    return bytes;
+}
+
+// ---- Read-only file views ------------------------------------------------
+
+bool PlatformMapFile(const char *path, PlatformFileView *view)
+{
+    memset(view, 0, sizeof *view);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER length;
+    if (!GetFileSizeEx(file, &length) || length.QuadPart < 0 || length.QuadPart > 0x7FFFFFFF) {
+        CloseHandle(file);
+        return false;
+    }
+    // Windows cannot map an empty file; it is a file of zero bytes all the same.
+    if (length.QuadPart == 0) {
+        CloseHandle(file);
+        return true;
+    }
+    HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    // The mapping keeps the file open; the file handle is not needed past here.
+    CloseHandle(file);
+    if (mapping == nullptr)
+        return false;
+    void *bytes = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    if (bytes == nullptr) {
+        CloseHandle(mapping);
+        return false;
+    }
+    view->bytes = (const unsigned char *)bytes;
+    view->size = (uint32_t)length.QuadPart;
+    view->mapping = (intptr_t)mapping;
+    return true;
+}
+
+void PlatformUnmapFile(PlatformFileView *view)
+{
+    if (view->bytes != nullptr)
+        UnmapViewOfFile(view->bytes);
+    if (view->mapping != 0)
+        CloseHandle((HANDLE)view->mapping);
+    if (view->file != 0)
+        CloseHandle((HANDLE)view->file);
+    memset(view, 0, sizeof *view);
+}
+
+// ---- Named shared-memory blocks ------------------------------------------
+
+// How many bytes a view of a block really holds. Windows keeps no size for a
+// block that another process created, and rounds a paging-file block up to
+// whole pages: the view reaches to the end of its region, never further.
+static uint32_t view_size(const void *bytes)
+{
+    MEMORY_BASIC_INFORMATION info;
+    if (VirtualQuery(bytes, &info, sizeof info) != sizeof info || info.BaseAddress != bytes)
+        return 0;
+    return info.RegionSize > 0x7FFFFFFF ? 0x7FFFFFFF : (uint32_t)info.RegionSize;
+}
+
+// Maps all of a block read/write into `block`; closes the handle on failure.
+static bool map_block(HANDLE handle, const char *name, PlatformSharedBlock *block)
+{
+    void *bytes = MapViewOfFile(handle, FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    uint32_t size = bytes != nullptr ? view_size(bytes) : 0;
+    if (size == 0) {
+        if (bytes != nullptr)
+            UnmapViewOfFile(bytes);
+        CloseHandle(handle);
+        return false;
+    }
+    block->bytes = (unsigned char *)bytes;
+    block->size = size;
+    block->handle = (intptr_t)handle;
+    copy_cut(block->name, sizeof block->name, name);
+    return true;
+}
+
+bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    if (name == nullptr || size == 0 || size > 0x7FFFFFFF)
+        return false;
+    HANDLE handle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
+    if (handle == nullptr)
+        return false;
+    bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!map_block(handle, name, block))
+        return false;
+    if (!existed) {
+        // A fresh block holds what was asked; its page tail is not the caller's.
+        block->size = size;
+        block->created = 1;
+    }
+    return true;
+}
+
+bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    if (name == nullptr)
+        return false;
+    HANDLE handle = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, name);
+    if (handle == nullptr)
+        return false;
+    return map_block(handle, name, block);
+}
+
+void PlatformCloseSharedBlock(PlatformSharedBlock *block)
+{
+    if (block->bytes != nullptr)
+        UnmapViewOfFile(block->bytes);
+    if (block->handle != 0)
+        CloseHandle((HANDLE)block->handle);
+    memset(block, 0, sizeof *block);
+}
+
+// ---- Directory search ----------------------------------------------------
+
+// True when `name` ends in `extension` (".pln"), compared in any letter case.
+// The system's own match also takes 8.3 short names into account, so that
+// "*.pln" would find "a.plnx" too; this check keeps to the long name.
+static bool has_extension(const char *name, const char *extension)
+{
+    size_t n = strlen(name);
+    size_t e = strlen(extension);
+    return n >= e && _stricmp(name + n - e, extension) == 0;
+}
+
+// Puts `name` into the sorted list `names` of `count` entries, keeping only
+// the first `maxNames` in byte order. Returns the new count.
+static int insert_sorted(char (*names)[PLATFORM_MAX_PATH], int count, int maxNames, const char *name)
+{
+    int at = count;
+    while (at > 0 && strcmp(names[at - 1], name) > 0)
+        --at;
+    if (at >= maxNames)
+        return count;
+    int last = count < maxNames ? count : maxNames - 1;
+    for (int i = last; i > at; --i)
+        memcpy(names[i], names[i - 1], PLATFORM_MAX_PATH);
+    copy_cut(names[at], PLATFORM_MAX_PATH, name);
+    return count < maxNames ? count + 1 : count;
+}
+
+int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
+{
+    if (pattern == nullptr || maxNames <= 0)
+        return 0;
+    const char *slash = strrchr(pattern, '\\');
+    const char *forward = strrchr(pattern, '/');
+    if (forward != nullptr && (slash == nullptr || forward > slash))
+        slash = forward;
+    const char *mask = slash != nullptr ? slash + 1 : pattern;
+    const char *extension = strchr(mask, '.');
+    bool any = strcmp(mask, "*") == 0 || strcmp(mask, "*.*") == 0;
+    if (!any && extension == nullptr)
+        return 0;
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 0;
+    do {
+        const char *name = found.cFileName;
+        if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+            continue;
+        if (!any && !has_extension(name, extension))
+            continue;
+        count = insert_sorted(names, count, maxNames, name);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// ---- Small text files ----------------------------------------------------
+
+int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
+{
+    if (capacity == 0)
+        return -1;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    uint32_t total = 0;
+    while (total < capacity - 1) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer + total, capacity - 1 - total, &got, nullptr) || got == 0)
+            break;
+        total += got;
+    }
+    CloseHandle(file);
+    buffer[total] = '\0';
+    return (int)total;
+}
+
+bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length)
+{
+    // A path too long for its temporary name is refused, never cut: a cut
+    // name would write some other file.
+    char temporary[PLATFORM_MAX_PATH + 8];
+    size_t n = strlen(path);
+    if (n == 0 || n + 5 > sizeof temporary)
+        return false;
+    memcpy(temporary, path, n);
+    memcpy(temporary + n, ".new", 5);
+
+    HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = length == 0 || (WriteFile(file, text, length, &written, nullptr) && written == length);
+    ok = FlushFileBuffers(file) && ok;
+    ok = CloseHandle(file) && ok;
+    if (!ok || !MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(temporary);
+        return false;
+    }
+    return true;
+}
+
+// ---- Threads ---------------------------------------------------------------
+
+// Runs the slot's routine. The thread's exit code is always 0, never the
+// routine's result: a result equal to STILL_ACTIVE (259) would make an ended
+// thread look as if it still ran.
+static DWORD WINAPI thread_main(LPVOID argument)
+{
+    PlatformThread *thread = (PlatformThread *)argument;
+    thread->routine(thread->argument);
+    thread->finished.store(1);
+    return 0;
+}
+
+static bool thread_alive(PlatformThread *thread)
+{
+    DWORD code = 0;
+    if (!GetExitCodeThread((HANDLE)thread->handle, &code))
+        return false;
+    return code == STILL_ACTIVE;
+}
+
+bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, void *argument)
+{
+    if (thread->held) {
+        if (thread_alive(thread))
+            return false;
+        PlatformJoinThread(thread); // releases the ended thread first
+    }
+    thread->routine = routine;
+    thread->argument = argument;
+    thread->finished.store(0);
+    HANDLE handle = CreateThread(nullptr, 0, thread_main, thread, 0, nullptr);
+    if (handle == nullptr)
+        return false;
+    thread->handle = (intptr_t)handle;
+    thread->held = 1;
+    return true;
+}
+
+bool PlatformThreadRunning(PlatformThread *thread)
+{
+    return thread->held && thread_alive(thread);
+}
+
+void PlatformJoinThread(PlatformThread *thread)
+{
+    if (!thread->held)
+        return;
+    WaitForSingleObject((HANDLE)thread->handle, INFINITE);
+    CloseHandle((HANDLE)thread->handle);
+    thread->held = 0;
+    thread->handle = 0;
+}
+
+// ---- Time --------------------------------------------------------------------
+
+// Read through the process environment rather than the C runtime's copy, so
+// that a value the host set after start-up is seen as well.
+static double read_time_scale(void)
+{
+    char text[64];
+    DWORD n = GetEnvironmentVariableA("GAUGE_TIME_SCALE", text, sizeof text);
+    if (n == 0 || n >= sizeof text)
+        return 1.0;
+    double value = strtod(text, nullptr);
+    return value > 0.0 ? value : 1.0;
+}
+
+double PlatformTimeScale(void)
+{
+    static const double scale = read_time_scale(); // read once, thread-safe
+    return scale;
+}
+
+void PlatformSleep(uint32_t ms)
+{
+    double scaled = ms / PlatformTimeScale() + 0.5;
+    Sleep(scaled >= 4294967294.0 ? 4294967294u : (DWORD)scaled);
+}
+
+void PlatformYield(void) { SwitchToThread(); }
+
+#endif
