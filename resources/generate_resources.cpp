@@ -19,6 +19,7 @@
 #include "generator/bmp_file.h"
 #include "generator/canvas.h"
 #include "generator/fmc_art.h"
+#include "generator/font.h"
 #include "generator/panel_art.h"
 #include "generator/preview.h"
 #include "generator/wave_file.h"
@@ -127,13 +128,13 @@ std::string icon_rule(const Canvas &c) {
 
 std::vector<BitmapResource> bitmap_resources() {
     std::vector<BitmapResource> list = {
-        {1000, "fmc_1000_bezel.bmp", kFmcSize, kFmcSize, draw_fmc_bezel, {kFmcScreenColour},
+        {1000, "fmc_1000_bezel.bmp", 280, 280, draw_fmc_bezel, {kFmcScreenColour},
          fmc_bezel_rule},
-        {1500, "fmc_1500_legends.bmp", kFmcSize, kFmcSize, draw_fmc_legends, {kFmcLegendColour},
+        {1500, "fmc_1500_legends.bmp", 280, 280, draw_fmc_legends, {kFmcLegendColour},
          fmc_legends_rule},
-        {4096, "panel_4096_face.bmp", kPanelWidth, kPanelHeight, draw_panel_face, {kWindowColour},
+        {4096, "panel_4096_face.bmp", 707, 108, draw_panel_face, {kWindowColour},
          panel_face_rule},
-        {5376, "panel_5376_legends.bmp", kPanelWidth, kPanelHeight, draw_panel_legends, {},
+        {5376, "panel_5376_legends.bmp", 707, 108, draw_panel_legends, {},
          [](const Canvas &c) { return mostly_black(c, "legend overlay"); }},
         {8192, "panel_8192_lever_left.bmp", 30, 12, [] { return draw_lever(0); }, {}, icon_rule},
         {8195, "panel_8195_lever_right.bmp", 30, 12, [] { return draw_lever(1); }, {}, icon_rule},
@@ -158,9 +159,14 @@ std::vector<BitmapResource> bitmap_resources() {
     return list;
 }
 
+// The layouts the gauges' sound player and its device are given, written
+// out here again so that the check does not trust the synthesiser's own.
+const WaveExpectation kFmcClickLayout{18, 2, 22050, 44100, 2, 8, true, 628};
+const WaveExpectation kPanelClickLayout{16, 1, 11025, 22050, 2, 16, false, 1534};
+
 const std::vector<WaveResource> kWaves = {
-    {2001, "fmc_2001_click.wav", fmc_click_wave, &kFmcClickFormat},
-    {3001, "panel_3001_click.wav", panel_click_wave, &kPanelClickFormat},
+    {2001, "fmc_2001_click.wav", fmc_click_wave, &kFmcClickLayout},
+    {3001, "panel_3001_click.wav", panel_click_wave, &kPanelClickLayout},
 };
 
 bool fail(const std::string &file, const std::string &why) {
@@ -231,6 +237,7 @@ int main(int argc, char **argv) {
     if (!preview_dir.empty()) std::filesystem::create_directories(preview_dir, ec);
 
     int failures = 0;
+    if (std::string broken = check_fonts(); !broken.empty()) failures += !fail("font", broken);
     for (const BitmapResource &r : bitmap_resources()) failures += !make_bitmap(out_dir, r);
     for (const WaveResource &r : kWaves) failures += !make_wave(out_dir, r);
     if (failures == 0 && !preview_dir.empty() && !write_previews(out_dir, preview_dir)) ++failures;

@@ -110,6 +110,18 @@ int glyph_width(const Glyph *g) { return int(std::string_view(g->rows[0]).size()
 
 }  // namespace
 
+std::string check_fonts() {
+    for (Face face : {Face::Large, Face::Small}) {
+        const Glyph *table = face == Face::Large ? kLarge : kSmall;
+        size_t n = face == Face::Large ? std::size(kLarge) : std::size(kSmall);
+        for (size_t i = 0; i < n; ++i)
+            for (int r = 0; r < text_height(face); ++r)
+                if (std::string_view(table[i].rows[r]).size() != size_t(glyph_width(&table[i])))
+                    return std::string("glyph '") + table[i].ch + "' has rows of unequal width";
+    }
+    return "";
+}
+
 int text_height(Face face) { return face == Face::Large ? 7 : 5; }
 
 int text_width(Face face, std::string_view text) {

@@ -4,11 +4,16 @@
 // without a glyph is drawn as a blank.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "canvas.h"
 
 enum class Face { Large, Small };
+
+// Empty when every glyph's rows are of one width, otherwise the first
+// malformed glyph; a malformed glyph would smear every legend it is in.
+std::string check_fonts();
 
 int text_width(Face face, std::string_view text);
 int text_height(Face face);

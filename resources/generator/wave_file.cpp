@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
+namespace {
+
 const WaveExpectation kFmcClickFormat{18, 2, 22050, 44100, 2, 8, true, 628};
 const WaveExpectation kPanelClickFormat{16, 1, 11025, 22050, 2, 16, false, 1534};
-
-namespace {
 
 // xorshift32 with a fixed seed: deterministic noise in [-1, 1].
 struct Noise {

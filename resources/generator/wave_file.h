@@ -14,7 +14,8 @@ std::vector<uint8_t> fmc_click_wave();
 // chunk and 767 samples (1534 bytes) of data, nothing else.
 std::vector<uint8_t> panel_click_wave();
 
-// What a WAVE file must hold to be accepted.
+// A WAVE file's layout: what the synthesiser writes, and what the check
+// requires of a file read back.
 struct WaveExpectation {
     uint32_t fmt_length;
     uint16_t channels;
@@ -25,8 +26,6 @@ struct WaveExpectation {
     bool has_fact;            // a 4-byte "fact" chunk between "fmt " and "data"
     uint32_t data_length;
 };
-extern const WaveExpectation kFmcClickFormat;
-extern const WaveExpectation kPanelClickFormat;
 
 // Empty when the bytes match the expectation, otherwise what is wrong.
 std::string check_wave(const std::vector<uint8_t> &bytes, const WaveExpectation &want);
