@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "host/gauge_abi.h"
+
 #define FMC_LINE_COUNT 14
 #define FMC_TITLE_LINE 0
 #define FMC_BOTTOM_LINE 13
@@ -38,6 +40,11 @@ extern char PlanPathList[FMC_LIST_ENTRIES][PATH_ENTRY_SIZE];
 extern const char DashLine[];     // thirty dashes
 extern const char ExecEngagedLine[]; // "---- EXEC --------------------"
 extern const char BlankLine[];    // thirty blanks
+
+// The fourteen line elements (fmc/tables.cpp). The host sets each one's text
+// pointer during InstallElements; a line's buffer holds its text length in
+// characters plus a terminator.
+extern TextElement FmcLineElements[FMC_LINE_COUNT];
 
 // Writes a line's text, cut to the line's length. Lines exist from the host's
 // InstallElements on; before that (or for a bad line number) nothing happens.

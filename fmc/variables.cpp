@@ -1,5 +1,6 @@
-// The FMC's simulator variable records (static, bound at install) and the
-// position conversions from the simulator's units.
+// The FMC's simulator variable records (static, bound at install), the
+// altitude unit factor and the position conversions from the simulator's
+// units.
 #include "fmc/variables.h"
 
 FreeVariable FmcVariables[FMC_VARIABLE_COUNT] = {
@@ -15,12 +16,18 @@ FreeVariable FmcVariables[FMC_VARIABLE_COUNT] = {
     {{0x73, {0, 0}, 0.0, 0.0}, 0},  {{0x14F, {0, 0}, 0.0, 0.0}, 0},
 };
 
-double AircraftLatitude(void) { return Value(VAR_LATITUDE) * LATITUDE_UNIT_DEGREES; }
+double AltitudeUnitFactor = 0.3048;
 
-double AircraftLongitude(void)
+double LatitudeDegrees(double units) { return units * LATITUDE_UNIT_DEGREES; }
+
+double LongitudeDegrees(double units)
 {
-    double lon = Value(VAR_LONGITUDE) * LONGITUDE_UNIT_DEGREES;
+    double lon = units * LONGITUDE_UNIT_DEGREES;
     if (lon >= 180.0)
         lon -= 360.0;
     return lon;
 }
+
+double AircraftLatitude(void) { return LatitudeDegrees(Value(VAR_LATITUDE)); }
+
+double AircraftLongitude(void) { return LongitudeDegrees(Value(VAR_LONGITUDE)); }

@@ -37,6 +37,14 @@ inline double Value(FmcVariableIndex i) { return FmcVariables[i].var.value; }
 #define LATITUDE_UNIT_DEGREES 8.998425275576774e-6
 #define LONGITUDE_UNIT_DEGREES 1.2789770768341244e-12
 
+// Feet or metres: the altitude display unit in metres, 0.3048 when the units
+// setting read at install is below 2, else 1.0. Fixed for the gauge's life.
+extern double AltitudeUnitFactor;
+
+// Position values in simulator units turned into degrees; a longitude of 180
+// degrees or more has 360 subtracted.
+double LatitudeDegrees(double units);
+double LongitudeDegrees(double units);
 // Aircraft position in degrees; longitude in [-180, 180).
 double AircraftLatitude(void);
 double AircraftLongitude(void);
