@@ -17,7 +17,7 @@ static void GAUGE_CALL GaugeGenerate(uint32_t arg);
 static void GAUGE_CALL GaugeDraw(void);
 static void GAUGE_CALL GaugeKill(void);
 
-static GaugeHeader GaugeHeaderRecord = {
+GaugeHeader GaugeHeaderRecord = {
     GAUGE_HEADER_VERSION, GaugeName,     &GaugeRootElement, GaugeQuery, GaugeInstall,
     GaugeInitialize,      GaugeUpdate,   GaugeGenerate,     GaugeDraw,  GaugeKill,
     0,                    GAUGE_HEADER_WORD_44, {0}};

@@ -29,6 +29,9 @@ void GaugeUpdateAfterHost(void);     // after UpdateElements
 void GaugeKillBeforeHost(void);      // before UnregisterMouseAreas
 void GaugeKillAfterHost(void);       // after KillElements
 
+// The module's one gauge header; every element of the tree points to it.
+extern GaugeHeader GaugeHeaderRecord;
+
 // The module's one (1, 3) list that listed elements point to.
 extern const PairEntry ElementPairList[];
 

@@ -1,0 +1,28 @@
+// The guidance panel's part in the gauge frame: its name, the binding of
+// LevelOff's variables at initialize, and the navigation display block opened
+// at install, read back after every host update and closed after the host's
+// kill calls. Owns no state.
+#include "host/gauge_frame.h"
+#include "panel/nd_link.h"
+#include "panel/state.h"
+
+const char GaugeName[] = "ORLAN-AIRBUS-MCP-v4s";
+
+void GaugeInstallWork(void) { NdSettingsOpen(); }
+
+// LevelOff refreshes these itself; the host only binds them.
+void GaugeInitializeWork(void)
+{
+    for (FreeVariable &record : LevelOffVariables)
+        Host()->BindVariable(&record.var);
+}
+
+void GaugeUpdateBeforeHost(void) {}
+
+// The host has updated the elements; what a display instrument wrote since
+// then shows at the next update.
+void GaugeUpdateAfterHost(void) { NdSettingsReadBack(); }
+
+void GaugeKillBeforeHost(void) {}
+
+void GaugeKillAfterHost(void) { NdSettingsClose(); }
