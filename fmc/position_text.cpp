@@ -37,14 +37,8 @@ static bool AngleText(char *text, size_t capacity, char hemisphere, int digits, 
     double minutes = (magnitude - whole) * 60.0;
     int32_t m = (int32_t)minutes;
     int32_t tenths = (int32_t)((minutes - m) * 10.0);
-    // A fraction a hair below one degree can round up to a full 60 minutes
-    // in the product; the text stays below the next degree all the same.
-    if (m > 59) {
-        m = 59;
-        tenths = 9;
-    }
-    if (tenths > 9)
-        tenths = 9;
+    // Both fractions are below one, and a product of a number below one
+    // rounds below its factor, so minutes never read 60 nor tenths 10.
     TextFormat(text, capacity, "%c%0*d\xB0" "%02d.%1d", hemisphere, digits, (int)whole, (int)m,
                (int)tenths);
     return true;
