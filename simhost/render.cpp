@@ -1,0 +1,71 @@
+// Drawing a scene into a canvas and writing PNG files. Pure, no state.
+#include "simhost/render.h"
+
+#include <algorithm>
+
+#include "simhost/text_font.h"
+#include "stb_image_write.h"
+
+// Pure black: the transparent colour of every picture but the background.
+static const uint32_t Transparent = 0x000000;
+
+static void draw_picture(Canvas &canvas, const Bitmap &bitmap, int32_t x, int32_t y, int scale,
+                         bool opaque)
+{
+    for (int by = 0; by < bitmap.height; ++by)
+        for (int bx = 0; bx < bitmap.width; ++bx) {
+            uint32_t colour = bitmap.at(bx, by);
+            if (!opaque && colour == Transparent)
+                continue;
+            canvas.FillRect(((int64_t)x + bx) * scale, ((int64_t)y + by) * scale, scale, scale, colour);
+        }
+}
+
+static void draw_text(Canvas &canvas, const SceneText &text, int32_t x, int32_t y, int scale)
+{
+    TextLayout layout;
+    layout.x = (int64_t)x * scale;
+    layout.y = (int64_t)y * scale;
+    layout.width = (int64_t)text.width * scale;
+    layout.height = (int64_t)text.height * scale;
+    layout.columns = text.textLength;
+    layout.centreX = (text.formatFlags & TextCentreX) != 0;
+    layout.centreY = (text.formatFlags & TextCentreY) != 0;
+    layout.colour = FromGaugeColour(text.textColour);
+    layout.highlightColour = FromGaugeColour(text.highlightColour);
+    layout.highlightStart = text.highlightStart;
+    layout.highlightEnd = text.highlightEnd;
+    canvas.FillRect(layout.x, layout.y, layout.width, layout.height,
+                    FromGaugeColour(text.backgroundColour));
+    DrawTextLine(canvas, layout, text.text);
+}
+
+Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale)
+{
+    scale = std::clamp(scale, 1, MaxRenderScale);
+    const Bitmap *background = nullptr;
+    if (!scene.items.empty() && scene.items[0].kind == SceneItem::Picture)
+        background = bitmaps(scene.items[0].picture.resourceId);
+    int width = background != nullptr ? background->width : scene.fallbackWidth;
+    int height = background != nullptr ? background->height : scene.fallbackHeight;
+    Canvas canvas(std::max(width, 1) * scale, std::max(height, 1) * scale, MissingBackground);
+    for (size_t i = 0; i < scene.items.size(); ++i) {
+        const SceneItem &item = scene.items[i];
+        if (item.kind == SceneItem::Text) {
+            draw_text(canvas, item.text, item.x, item.y, scale);
+            continue;
+        }
+        const Bitmap *bitmap = i == 0 ? background : bitmaps(item.picture.resourceId);
+        if (bitmap != nullptr)
+            draw_picture(canvas, *bitmap, i == 0 ? 0 : item.x, i == 0 ? 0 : item.y, scale, i == 0);
+    }
+    return canvas;
+}
+
+bool WritePng(const std::string &path, const Canvas &canvas)
+{
+    if (canvas.width <= 0 || canvas.height <= 0)
+        return false;
+    return stbi_write_png(path.c_str(), canvas.width, canvas.height, 3, canvas.rgb.data(),
+                          canvas.width * 3) != 0;
+}
