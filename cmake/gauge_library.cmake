@@ -7,6 +7,7 @@ function(gauge_library name rc_file)
   add_library(${name} SHARED ${sources}
     $<TARGET_OBJECTS:gauge_host> $<TARGET_OBJECTS:gauge_platform> $<TARGET_OBJECTS:gauge_sound>)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE gauge_sound_libs) # the sound backend's system libraries
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   if(WIN32)
