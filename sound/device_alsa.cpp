@@ -35,6 +35,7 @@ struct SoundBufferObject {
 };
 
 struct SoundDeviceObject {
+    int tried;                 // ALSA was asked for the device
     snd_pcm_t *pcm;            // null until opened
     int configured;            // the PCM is set up for the format below
     snd_pcm_format_t format;
@@ -43,7 +44,7 @@ struct SoundDeviceObject {
     SoundBufferObject *buffers;
 };
 
-static SoundDeviceObject AlsaDevice = {nullptr, 0, SND_PCM_FORMAT_UNKNOWN, 0, 0, nullptr};
+static SoundDeviceObject AlsaDevice = {0, nullptr, 0, SND_PCM_FORMAT_UNKNOWN, 0, 0, nullptr};
 
 static uint16_t read_u16(const unsigned char *p) { return (uint16_t)(p[0] | p[1] << 8); }
 
@@ -73,6 +74,7 @@ static int32_t alsa_open(SoundDeviceObject **device)
     if (AlsaDevice.pcm == nullptr) {
         // The handler is process-wide: put the default back at once, so that
         // nothing points into this library after it is unloaded.
+        AlsaDevice.tried = 1;
         snd_lib_error_set_handler(alsa_quiet);
         int rc = snd_pcm_open(&AlsaDevice.pcm, "default", SND_PCM_STREAM_PLAYBACK,
                               SND_PCM_NONBLOCK);
@@ -226,7 +228,10 @@ static void alsa_release(SoundBufferObject *buffer)
 }
 
 // Unloading the library closes the PCM and frees the buffers, which the
-// player keeps for the library's whole life.
+// player keeps for the library's whole life. ALSA may be unloaded with this
+// library, taking the only pointer to the configuration it read for the
+// open: that configuration is freed too (ALSA reads it again if another
+// library in the process opens a device later).
 __attribute__((destructor)) static void alsa_unload(void)
 {
     while (AlsaDevice.buffers != nullptr)
@@ -235,6 +240,9 @@ __attribute__((destructor)) static void alsa_unload(void)
         snd_pcm_close(AlsaDevice.pcm);
     AlsaDevice.pcm = nullptr;
     AlsaDevice.configured = 0;
+    if (AlsaDevice.tried)
+        snd_config_update_free_global();
+    AlsaDevice.tried = 0;
 }
 
 extern const SoundDevice SoundPlatformDevice = {
