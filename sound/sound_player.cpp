@@ -80,7 +80,7 @@ static bool reload_buffer(SoundBufferObject *buffer, uint32_t number)
 static void forget_entry(int32_t slot)
 {
     Device->release(Player.cacheBuffers[slot]);
-    for (int32_t i = slot; i + 1 < Player.cacheCount; ++i) {
+    for (int32_t i = slot; i + 1 < Player.cacheCount && i + 1 < SOUND_CACHE_SIZE; ++i) {
         Player.cacheIds[i] = Player.cacheIds[i + 1];
         Player.cacheBuffers[i] = Player.cacheBuffers[i + 1];
     }
