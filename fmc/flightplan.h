@@ -1,27 +1,16 @@
 // The FMC's one loaded flight plan: the shared plan block it lives in, the
 // table of waypoint records read in place, and the header's performance
-// values. Also the readers of the plan file's fields.
+// values. The readers of the plan file's fields are in fmc/plan_format.h.
 #pragma once
 
 #include <cstdint>
 
+#include "fmc/plan_format.h"
 #include "platform/platform.h"
 
 #define WAYPOINT_TABLE_SIZE 256
-#define WAYPOINT_RECORD_LENGTH 103
-#define WAYPOINT_STRIDE 105
+#define WAYPOINT_RECORDS_HELD 255 // the table ends at its first empty entry
 #define LOADED_PATH_SIZE 260
-#define AIRCRAFT_TEXT_SIZE 256
-
-struct AircraftPerformanceRecord {
-    char aircraft[AIRCRAFT_TEXT_SIZE];
-    int32_t climbRate;
-    int32_t climbSpeed;
-    int32_t descentRate;
-    int32_t descentSpeed;
-    int32_t cruiseAltitude;
-    int32_t cruiseSpeed;
-};
 
 struct FlightPlanRecord {
     PlatformSharedBlock blockView;              // the loaded plan's text, or none
@@ -30,27 +19,32 @@ struct FlightPlanRecord {
     char LoadedPlanPath[LOADED_PATH_SIZE];
     int32_t BlockNameToggle;
     AircraftPerformanceRecord AircraftPerformance;
+    uint32_t textSize; // bytes of the plan in the block (the file's size, or
+                       // less when an existing block of that name is smaller)
 };
 
 extern FlightPlanRecord FlightPlan;
 extern int32_t ActiveWaypointIndex; // the TO waypoint; 1 after each load
 
 // The record at index i, or null when i is outside the table or its entry is
-// empty. Every reader handed an index goes through this.
+// empty. Every reader handed an index goes through this. A record it returns
+// has its 103 columns and a terminating zero readable: a last record cut
+// short by the end of the block is handed out as a zero-padded copy.
 const char *WaypointAt(int32_t i);
 
-// Loads the plan whose path is PlanPathList entry (ListPage - 1) * 6 + line.
-void LoadFlightPlan(int32_t line);
-// Releases the plan block view (kill).
-void ReleasePlanBlock(void);
+// True when no plan is loaded, or when the loaded plan's text still ends
+// with its zero inside the block. Other instruments may write the block; a
+// text whose end they overwrote is not read at all (WaypointAt and PlanText
+// then give nothing), so that no reader runs past the block.
+bool PlanTextIntact(void);
+// The loaded plan's zero-terminated text, or null when there is none.
+const char *PlanText(void);
 
-// Field readers of a waypoint record (103 characters in place).
-double ParseLatitude(const char *text);
-double ParseLongitude(const char *text);
-int32_t LeadingInteger(const char *text);
-double DecimalNumber(const char *text);
-int32_t WaypointAltitude(const char *record); // feet, columns 75-79
-int32_t WaypointCourse(const char *record);   // degrees, columns 82-84
-double WaypointDistance(const char *record);  // NM from record 0, column 87 on
-int32_t WaypointHours(const char *record);    // columns 95-96
-int32_t WaypointMinutes(const char *record);  // columns 98-99
+// Loads the plan whose path is PlanPathList entry (ListPage - 1) * 6 + line,
+// publishes it as "fltplanMap%d" and opens ROUTE; on failure writes
+// ">>> OPEN ERROR #1" (no such file) or ">>> OPEN ERROR #2" (empty file, no
+// mapping or block) over the pressed row. A row outside the lists shows the
+// file-open fault on the bottom line.
+void LoadFlightPlan(int32_t line);
+// Releases the plan block view and empties the table (kill).
+void ReleasePlanBlock(void);

@@ -1,0 +1,88 @@
+// The ACT RTE LEGS page: one row per leg of the loaded plan, a label with the
+// leg's course and length over a data line with its end waypoint's ident,
+// the planned speed and the altitude; paged six legs at a time. Its builder
+// is the LEGS key handler. Holds no state beyond the climb phase flags of
+// one build.
+#include <cstring>
+
+#include "fmc/flightplan.h"
+#include "fmc/pages.h"
+#include "fmc/screen.h"
+#include "host/bounded_text.h"
+#include "sound/sound_player.h"
+
+static const char LegsTitle[] = "         ACT RTE LEGS         ";
+static const char LegsFault[] = "- EXCEPTION   IN         LEGS -";
+
+// Course, the degree sign and the length of leg n (records n - 1 to n).
+static void build_label(char *label, const char *record, const char *previous)
+{
+    TextCopyN(label, LABEL_ENTRY_SIZE, record + WPT_COURSE, WPT_COURSE_WIDTH);
+    TextAppend(label, LABEL_ENTRY_SIZE, "\xB0         ");
+    char length[24];
+    TextFormat(length, sizeof length, "%3.1f NM",
+               WaypointDistance(record) - WaypointDistance(previous));
+    TextAppend(label, LABEL_ENTRY_SIZE, length);
+}
+
+// Ident (or *TOC* / *TOD* for a point without one), the planned speed and
+// the altitude as the record writes it.
+static void build_data(char *data, const char *record, int32_t speed)
+{
+    TextCopyN(data, DATA_ENTRY_SIZE, record + WPT_IDENT, WPT_IDENT_WIDTH);
+    if (strcmp(data, "*****") == 0)
+        for (int k = 0; k < 3 && record[k] != '\0'; ++k)
+            data[1 + k] = record[k];
+    TextAppend(data, DATA_ENTRY_SIZE, "          ");
+    char piece[16];
+    TextFormat(piece, sizeof piece, "%03d/", (int)speed);
+    TextAppend(data, DATA_ENTRY_SIZE, piece);
+    TextCopyN(piece, sizeof piece, record + WPT_ALTITUDE, WPT_ALTITUDE_WIDTH);
+    TextAppend(data, DATA_ENTRY_SIZE, piece);
+}
+
+int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
+{
+    (void)point;
+    (void)flags;
+    PlayClick(FMC_CLICK_SOUND);
+    bool cruise = false;  // a TOC record has been met
+    bool descent = false; // a TOD record has been met
+    FmcPage = PAGE_LEGS;
+    DetailsShown = 0;
+    ClearAllLists();
+    SetLine(0, LegsTitle);
+    for (int line = 1; line <= 11; line += 2)
+        SetLine(line, BlankLine);
+    SetLine(FMC_BOTTOM_LINE, ExecLine);
+    SetBottomHighlight(-1, -1);
+
+    if (!PlanTextIntact()) {
+        ShowFault(LegsFault); // the block's text lost its end: nothing is read
+        return 0;
+    }
+    const AircraftPerformanceRecord &performance = FlightPlan.AircraftPerformance;
+    // Leg n ends at record n; the table holds at most 255 records, so the
+    // lists' 256 entries always have room for entry n - 1.
+    for (int32_t n = 1; n < FMC_LIST_ENTRIES; ++n) {
+        const char *record = WaypointAt(n);
+        if (record == nullptr)
+            break;
+        const char *previous = WaypointAt(n - 1);
+        if (previous == nullptr) {
+            ShowFault(LegsFault);
+            return 0;
+        }
+        if (WaypointKindIs(record, "TOC"))
+            cruise = true;
+        if (WaypointKindIs(record, "TOD"))
+            descent = true;
+        int32_t speed = descent  ? performance.descentSpeed
+                        : cruise ? performance.cruiseSpeed
+                                 : performance.climbSpeed;
+        build_label(LabelList[n - 1], record, previous);
+        build_data(DataList[n - 1], record, speed);
+    }
+    RedrawCounter += 1;
+    return 0;
+}
