@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+"""Writes the small plan files of the plan_, route_, legs_ and details_
+scenarios into their <name>.dir/NavData/FlightPlans/ folders: CR LF text,
+105-byte waypoint records. The files are committed; run this again only to
+change them (python3 plan_fixtures.py, from any directory)."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def record(kind, ident, name="", freq="000.00", lat="N00 00 00.00", lon="E000 00 00.00",
+           alt="0", course="000", dist="0.0", hh=0, mm=0):
+    """One 103-character waypoint record, fields at their columns."""
+    r = (f"{kind:<5.5}{ident:<5.5}  {name:<25.25} {freq:<6.6}  {lat:<14.14}{lon:<14.14}"
+         f" {alt:>5.5}  {course:>3.3}  {dist:<8.8}{hh:02d}:{mm:02d}   ")
+    assert len(r) == 103, (r, len(r))
+    return r
+
+
+def plan(header, records, tail="\r\n"):
+    """Header lines, then "[WAYPOINTS]" and the records; `tail` ends the last
+    record (CR LF normally)."""
+    text = "".join(line + "\r\n" for line in header) + "[WAYPOINTS]\r\n"
+    text += "\r\n".join(records) + tail if records else ""
+    return text.encode("latin-1")
+
+
+def write(scenario, name, data):
+    folder = os.path.join(HERE, scenario + ".dir", "NavData", "FlightPlans")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+HEADER = ["AIRCRAFT=Airbus A320", "CRUISE_SPEED=440", "CRUISE_ALTITUDE=35000",
+          "CLIMB_RATE=2000", "DESCENT_RATE=1800", "CLIMB_SPEED=290", "DESCENT_SPEED=280", "",
+          "[DEPARTURE]", "AIRPORT=EGLL ", "RUNWAY=27L/268/12799", "",
+          "[ARRIVAL]", "AIRPORT=LFPG ", "RUNWAY=09/090/08858", ""]
+
+
+def three_records(first="EGLL ", last="LFPG "):
+    return [record("APT", first, "LONDON HEATHROW", "113.75", "N51 28 39.00", "W000 27 41.00",
+                   "83", "000", "0.0", 0, 0),
+            record("VOR", "BIG", "BIGGIN", "115.10", "N51 19 51.23", "E000 02 05.32", "8600",
+                   "115", "20.6", 0, 4),
+            record("APT", last, "PARIS CDG", "127.12", "N49 00 35.00", "E002 32 52.00", "392",
+                   "158", "203.7", 0, 37)]
+
+
+def legs_records(count):
+    """Record 0 and `count` legs of 10 NM each, idents W001, W002, ..."""
+    out = [record("APT", "START", "START", "118.50", "N10 00 00.00", "E010 00 00.00", "100",
+                  "000", "0.0", 0, 0)]
+    for n in range(1, count + 1):
+        out.append(record("WPT", f"W{n:03d}", f"POINT {n}", f"{100 + n % 900:03d}.{n % 100:02d}",
+                          f"N10 {n % 60:02d} 00.00", f"E010 {n % 60:02d} 30.00", str(1000 + n),
+                          f"{n % 360:03d}", f"{10.0 * n:.1f}", n // 60, n % 60))
+    return out
+
+
+def main():
+    # Block bytes after a load: three records, header and both sections.
+    write("plan_block_bytes", "SHORT.pln", plan(HEADER, three_records()))
+
+    # Block name digit over loads, a failed open and an empty file.
+    write("plan_toggle_digit", "A.pln", plan(["AIRCRAFT=A"], three_records()[:2]))
+    write("plan_toggle_digit", "B.pln", plan(["AIRCRAFT=B"], three_records()[:2]))
+    write("plan_toggle_digit", "C_EMPTY.pln", b"")
+
+    # Seven files on two list pages; a 40-character name; a .PLN; a non-plan.
+    for i in range(1, 6):
+        write("plan_selection_pages", f"P{i}.pln",
+              plan(["[DEPARTURE]", f"AIRPORT=DEP{i} "], three_records()))
+    long_name = "LONG-PLAN-NAME-FORTY-CHARACTERS-ABCDEFGH"
+    assert len(long_name) == 40
+    write("plan_selection_pages", long_name + ".pln",
+          plan(["[DEPARTURE]", "AIRPORT=LONGN "], three_records()))
+    write("plan_selection_pages", "Z7.PLN", plan(["[DEPARTURE]", "AIRPORT=SEVEN "], three_records()))
+    write("plan_selection_pages", "notes.txt", b"not a plan\r\n")
+
+    # A folder without plans.
+    write("plan_selection_empty", "README.txt", b"no plans here\r\n")
+
+    # Header number rules, a key inside a longer line, keys missing after a
+    # plan that had them.
+    write("plan_header_values", "H1.pln",
+          plan(["AIRCRAFT=Boeing 737-800", "CRUISE_ALTITUDE=FL350", "CRUISE_SPEED= 450KT",
+                "REMARK=XCLIMB_RATE=1500 inside a longer line", "CLIMB_RATE=2500",
+                "CLIMB_SPEED=250", "DESCENT_SPEED=270", "DESCENT_RATE=1800"], three_records()))
+    write("plan_header_values", "H2.pln", plan(["[DEPARTURE]"], three_records()))
+
+    # More records than the table holds: 300 legs, only records 0 to 254 taken.
+    write("plan_many_records", "MANY.pln", plan(["CLIMB_SPEED=250"], legs_records(300)))
+
+    # How a file ends: no final CR LF; one more CR LF (an empty destination);
+    # no waypoint section at all.
+    write("plan_file_ends", "A_NOEOL.pln", plan(["CLIMB_SPEED=250"], three_records(), tail=""))
+    write("plan_file_ends", "B_BLANKEND.pln",
+          plan(["CLIMB_SPEED=250"], three_records(), tail="\r\n\r\n"))
+    write("plan_file_ends", "C_NOWPT.pln",
+          "AIRCRAFT=Glider\r\n[DEPARTURE]\r\nAIRPORT=EGLL \r\n".encode("latin-1"))
+
+    # Text of the block overwritten by another instrument.
+    write("plan_block_overwritten", "SHORT.pln", plan(HEADER, three_records()))
+
+    # ROUTE columns: a four-character departure that matches its padded
+    # ident, both runway field forms, a "000.00" arrival frequency, and
+    # later records of an airport overriding earlier ones.
+    write("route_columns", "ROUTE.pln",
+          plan(["[DEPARTURE]", "AIRPORT=KJFK", "RUNWAY=27L/268/11483", "",
+                "[ARRIVAL]", "AIRPORT=LFPG ", "RUNWAY=09/090/09000", ""],
+               [record("APT", "KJFK", "NEW YORK KENNEDY", "115.00", dist="0.0"),
+                record("APT", "KJFK", "NEW YORK KENNEDY", "128.72", dist="1.0"),
+                record("VOR", "SFD", "SEAFORD", "117.00", dist="3000.0"),
+                record("APT", "LFPG", "PARIS CDG", "000.00", dist="3100.0")]))
+
+    # ROUTE with parts missing: a departure without a record and without a
+    # RUNWAY= of its own; a four-character arrival; over-long values.
+    write("route_missing_parts", "A_NODEPREC.pln",
+          plan(["[DEPARTURE]", "AIRPORT=ZZZZ ", "", "[ARRIVAL]", "AIRPORT=LFPG ",
+                "RUNWAY=27R/265/08858", ""],
+               [record("WPT", "START"), record("APT", "LFPG", "PARIS CDG", "127.12")]))
+    write("route_missing_parts", "B_SHORTARR.pln",
+          plan(["[DEPARTURE]", "AIRPORT=EGLL ", "RUNWAY=09R/090/12001", "", "[ARRIVAL]",
+                "AIRPORT=LFPG", "RUNWAY=27R/265/08858", ""],
+               [record("APT", "EGLL", "HEATHROW", "000.00"),
+                record("APT", "LFPG", "PARIS CDG", "127.12")]))
+    write("route_missing_parts", "C_LONG.pln",
+          plan(["[DEPARTURE]", "AIRPORT=" + "D" * 40, "RUNWAY=" + "1" * 40 + "/268/12345", "",
+                "[ARRIVAL]", "AIRPORT=" + "A" * 40, "RUNWAY=" + "2" * 40, ""],
+               [record("APT", "DDDDD", "", "111.11"), record("APT", "AAAAA", "", "122.22")]))
+
+    # LEGS: seven legs on two list pages; climb, TOC, cruise, TOD, descent
+    # speeds; a 7.64 NM first leg; a distance that is no number.
+    write("legs_pages", "LEGS.pln",
+          plan(["CLIMB_SPEED=80", "CRUISE_SPEED=450", "DESCENT_SPEED=300"],
+               [record("APT", "EGLL", dist="0.0", course="000", alt="83"),
+                record("WPT", "CLB1", dist="7.64", course="268", alt="4000"),
+                record("TOC", "*****", dist="20.0", course="270", alt="35000"),
+                record("WPT", "CRZ1", dist="120.0", course="271", alt="35000"),
+                record("TOD", "*****", dist="200.0", course="180", alt="35000"),
+                record("WPT", "DES1", dist="x", course="181", alt="9000"),
+                record("WPT", "DES2", dist="260.5", course="182", alt="3000"),
+                record("APT", "LFPG", dist="270.0", course="090", alt="392")]))
+
+    # Details: twelve legs; record 9 (L3 on list page 2) has no frequency.
+    recs = legs_records(12)
+    recs[9] = record("NDB", "W009", "NINTH POINT", "000.00", "S33 56 47.50", "W151 10 38.00",
+                     "5000", "123", "90.0", 1, 30)
+    write("details_legs", "DET.pln", plan(["CLIMB_SPEED=250"], recs))
+
+
+if __name__ == "__main__":
+    main()
