@@ -4,8 +4,10 @@
 // the bottom-line fault report and the lines' value routines.
 //
 // Owns the FmcScreen state: DataList, LabelList, PlanPathList, ListPage,
-// LastRendered, DetailsShown, ExecLine and RedrawCounter. The line elements
-// themselves are declared in fmc/tables.cpp, FmcPage in fmc/keys.cpp.
+// LastRendered, DetailsShown, ExecLine and RedrawCounter, and the position
+// changes that line 2's value routine has found but not yet counted. The
+// line elements themselves are declared in fmc/tables.cpp, FmcPage in
+// fmc/keys.cpp.
 #include <cstring>
 
 #include "fmc/pages.h"
@@ -30,6 +32,10 @@ int32_t LastRendered = 0; // RedrawCounter at the last paging
 int32_t DetailsShown = 0; // the waypoint details view owns the screen
 char ExecLine[31] = "------------------------------";
 int32_t RedrawCounter = 1; // runs 0 to 100; every change of screen text bumps it
+
+// Changes found by the POSITION REF tests while the host updates the lines,
+// one per test; the next update cycle adds them to RedrawCounter.
+static int32_t PositionChanges = 0;
 
 // The line's buffer and its size in bytes, or null before InstallElements
 // (and for a line number outside the screen).
@@ -120,6 +126,8 @@ void PageLists(int32_t *listPage, bool withLabels)
 
 void ScreenUpdateTail(void)
 {
+    RedrawCounter += PositionChanges;
+    PositionChanges = 0;
     // The counter runs 0 to 100; the wrap itself is a change the host sees.
     if (RedrawCounter > REDRAW_COUNTER_TOP)
         RedrawCounter = 0;
@@ -147,14 +155,19 @@ double GAUGE_CALL LineValue(double ignored)
     return (double)RedrawCounter;
 }
 
-// Value routine of line 2, the first line the host updates after the title
-// and row 1's label: while POSITION REF is shown it also watches the
-// position and speed, and bumps the counter for each of them that moved far
+// Value routine of line 2: while POSITION REF is shown it also watches the
+// position and speed, and counts a change for each of them that moved far
 // enough, so that the next update reformats the page.
+//
+// The changes reach RedrawCounter only at the next update cycle, before its
+// paging. Bumping the counter here, in the middle of the host's pass over
+// the lines, would have the host re-render lines 2 to 13 at once with the
+// old text, and then see no change when the reformatted text is in place:
+// the position lines would stay one change behind.
 double GAUGE_CALL PositionLineValue(double ignored)
 {
     (void)ignored;
     if (FmcPage == PAGE_POSITION_REF)
-        RedrawCounter += PositionChangeCount(Var(VAR_LATITUDE), Var(VAR_LONGITUDE), Var(VAR_AIRSPEED));
+        PositionChanges += PositionChangeCount(Var(VAR_LATITUDE), Var(VAR_LONGITUDE), Var(VAR_AIRSPEED));
     return (double)RedrawCounter;
 }
