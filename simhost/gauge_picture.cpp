@@ -80,7 +80,7 @@ Scene SceneOf(const Gauge &gauge)
     return scene;
 }
 
-bool WriteGaugePng(const Gauge &gauge, const std::string &path, int scale, std::string *error)
+bool RenderGauge(const Gauge &gauge, int scale, Canvas *out, std::string *error)
 {
     std::map<uint32_t, Bitmap> decoded;
     std::string fault;
@@ -99,11 +99,19 @@ bool WriteGaugePng(const Gauge &gauge, const std::string &path, int scale, std::
         }
         return bitmap.width > 0 ? &bitmap : nullptr;
     };
-    Canvas canvas = RenderScene(SceneOf(gauge), bitmaps, scale);
+    *out = RenderScene(SceneOf(gauge), bitmaps, scale);
     if (!fault.empty()) {
         *error = fault;
         return false;
     }
+    return true;
+}
+
+bool WriteGaugePng(const Gauge &gauge, const std::string &path, int scale, std::string *error)
+{
+    Canvas canvas;
+    if (!RenderGauge(gauge, scale, &canvas, error))
+        return false;
     if (!WritePng(path, canvas)) {
         *error = "cannot write " + path;
         return false;

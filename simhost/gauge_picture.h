@@ -11,6 +11,11 @@ class Gauge;
 
 Scene SceneOf(const Gauge &gauge);
 
+// Draws the gauge. False, with the reason in `error`, when a bitmap of the
+// library is malformed. A missing bitmap is not drawn (a missing background
+// is grey).
+bool RenderGauge(const Gauge &gauge, int scale, Canvas *out, std::string *error);
+
 // Draws the gauge and writes it as PNG. False, with the reason in `error`,
 // when a bitmap of the library is malformed or the file cannot be written.
 // A missing bitmap is not drawn (a missing background is grey).

@@ -103,8 +103,7 @@ static void GAUGE_CALL InstallMouseAreas(MouseArea *table, GaugeHeader *header, 
     // The frame hands over the root's image pointer + 4.
     void *expected = gauge.elements.rootImage();
     bool imageOk = expected != nullptr && image == (char *)expected + 4;
-    TraceLine("call", "InstallMouseAreas",
-              gauge.name + " " + std::to_string(rows) + " rows" + (imageOk ? " image ok" : " image other"));
+    TraceLine("call", "InstallMouseAreas", gauge.name + (imageOk ? " image ok" : " image other"));
 }
 
 static Gauge &mouse_caller(const char *service, MouseArea *table, GaugeHeader *header)
