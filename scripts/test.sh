@@ -1,0 +1,63 @@
+#!/bin/bash
+# The test command: installs what the build needs (on a fresh Debian
+# machine), builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build/asan, and runs every test (unit tests
+# and simhost scenarios), showing the output of any that fails.
+#
+#   scripts/test.sh
+#
+# Each step is one function below; later steps (the Windows build under
+# Wine, ThreadSanitizer, fuzzing) are added as further steps in `main`.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+jobs=2 # the machines are shared: never more than two compile jobs
+
+# Debian packages the native build and tests need.
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2
+          libasound2-dev)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the packages that are missing; does nothing when all are there.
+install_packages() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "== installing ${missing[*]}"
+    as_root apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# build_tree DIR CMAKE_OPTIONS...: configures DIR once, then builds all of it.
+build_tree() {
+    local dir=$1
+    shift
+    if [ ! -f "$dir/build.ninja" ]; then
+        cmake -G Ninja -S "$repo" -B "$dir" "$@"
+    fi
+    ninja -C "$dir" -j"$jobs"
+}
+
+step_packages() {
+    install_packages "${packages[@]}"
+}
+
+step_asan() {
+    echo "== build/asan: AddressSanitizer and UndefinedBehaviorSanitizer"
+    build_tree "$repo/build/asan" -DCMAKE_BUILD_TYPE=Debug -DGAUGES_SANITIZE=ON
+    echo "== tests (build/asan)"
+    (cd "$repo/build/asan" && ctest --output-on-failure -j"$jobs")
+}
+
+main() {
+    step_packages
+    step_asan
+    echo "== all tests passed"
+}
+
+main "$@"
