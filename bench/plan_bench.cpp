@@ -1,0 +1,207 @@
+// Flight plan benchmarks over the gauge's own code and the posix platform
+// layer: loading a 255-record plan (file to named block, header, record
+// table, ROUTE) against the bare work of the same run (open and map the
+// file, create the named block, copy), and building the LEGS (254 legs),
+// ROUTE and details pages over it. Every benchmark also reports the heap
+// allocations per operation. After the runs the program prints the ratio of
+// the load to the bare work.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "bench/heap_count.h"
+#include "fmc/flightplan.h"
+#include "fmc/pages.h"
+#include "fmc/screen.h"
+#include "host/bounded_text.h"
+#include "platform/platform.h"
+#include "sound/sound_player.h"
+
+namespace {
+
+const char PlanPath[] = "NavData\\FlightPlans\\BENCH.pln";
+const int RecordCount = 255;
+
+// A plan as the planning tool writes it: header, sections, 255 records.
+std::string PlanText()
+{
+    std::string text = "AIRCRAFT=Airbus A320-214\r\nCRUISE_SPEED=440\r\nCRUISE_ALTITUDE=35000\r\n"
+                       "CLIMB_RATE=2000\r\nDESCENT_RATE=1800\r\nCLIMB_SPEED=290\r\n"
+                       "DESCENT_SPEED=280\r\n\r\n[DEPARTURE]\r\nAIRPORT=EGLL \r\n"
+                       "RUNWAY=27L/268/12799\r\n\r\n[ARRIVAL]\r\nAIRPORT=LFPG \r\n"
+                       "RUNWAY=09/090/08858\r\n\r\n[WAYPOINTS]\r\n";
+    for (int n = 0; n < RecordCount; ++n) {
+        const char *kind = n == 0 || n == RecordCount - 1 ? "APT" : n == 20 ? "TOC" : n == 230 ? "TOD" : "WPT";
+        const char *ident = n == 0 ? "EGLL" : n == RecordCount - 1 ? "LFPG" : n == 20 || n == 230 ? "*****" : nullptr;
+        char name[8];
+        snprintf(name, sizeof name, "W%03d", n);
+        char record[WAYPOINT_RECORD_LENGTH + 1];
+        snprintf(record, sizeof record,
+                 "%-5.5s%-5.5s  %-25.25s %-6.6s  N%02d %02d %05.2f  E%03d %02d %05.2f  %5d  %03d  "
+                 "%-8.1f%02d:%02d   ",
+                 kind, ident != nullptr ? ident : name, "SOME WAYPOINT", "113.75", 40 + n % 20,
+                 n % 60, (n % 600) / 10.0, n % 30, (n * 7) % 60, (n % 500) / 10.0,
+                 1000 + 100 * (n % 300), n % 360, 12.5 * n, n / 60, n % 60);
+        text += record;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void WritePlanFolder()
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("plan_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
+    std::filesystem::current_path(dir);
+    std::string text = PlanText();
+    FILE *file = fopen("NavData/FlightPlans/BENCH.pln", "wb");
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}
+
+void RemovePlanFolder()
+{
+    std::filesystem::path dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.parent_path());
+    std::filesystem::remove_all(dir);
+}
+
+// The host's line buffers, as InstallElements gives them.
+char LineBuffers[FMC_LINE_COUNT][64];
+
+void InstallLines()
+{
+    for (int line = 0; line < FMC_LINE_COUNT; ++line)
+        FmcLineElements[line].text = LineBuffers[line];
+}
+
+void LoadBenchPlan()
+{
+    TextCopy(PlanPathList[0], PATH_ENTRY_SIZE, PlanPath);
+    ListPage = 1;
+    LoadFlightPlan(0);
+}
+
+void ReportAllocations(benchmark::State &state, uint64_t before)
+{
+    state.counters["heap_allocs_per_op"] = benchmark::Counter(
+        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_LoadPlan255(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        LoadBenchPlan();
+    ReportAllocations(state, before);
+    if (FlightPlan.LastWaypointIndex != RecordCount - 1)
+        state.SkipWithError("the plan did not load");
+}
+BENCHMARK(BM_LoadPlan255);
+
+// Open and map the file, create the named block, copy, release both.
+void BM_BareWork255(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    for (auto _ : state) {
+        PlatformFileView file;
+        PlatformSharedBlock block;
+        PlatformMapFile(PlanPath, &file);
+        PlatformOpenSharedBlock("fltplanBench", file.size, &block);
+        memcpy(block.bytes, file.bytes, file.size);
+        benchmark::ClobberMemory();
+        PlatformCloseSharedBlock(&block);
+        PlatformUnmapFile(&file);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_BareWork255);
+
+void BM_LegsPage254(benchmark::State &state)
+{
+    LoadBenchPlan();
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        ShowLegsPage(nullptr, 0);
+    ReportAllocations(state, before);
+    if (DataList[RecordCount - 2][0] == '\0')
+        state.SkipWithError("the legs were not listed");
+}
+BENCHMARK(BM_LegsPage254);
+
+void BM_RoutePage(benchmark::State &state)
+{
+    LoadBenchPlan();
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        ShowRoutePage(nullptr, 0);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_RoutePage);
+
+void BM_DetailsOpenClose(benchmark::State &state)
+{
+    LoadBenchPlan();
+    ShowLegsPage(nullptr, 0);
+    uint64_t before = HeapAllocations();
+    for (auto _ : state) {
+        ToggleWaypointDetails(200);
+        ToggleWaypointDetails(200);
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_DetailsOpenClose);
+
+// Keeps each run's time per operation, to compare the load with the bare work.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                nanoseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() *
+                    (run.time_unit == benchmark::kMicrosecond ? 1e3
+                     : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                 : 1.0);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The counter must see an allocation, or its zeros would mean nothing.
+    uint64_t before = HeapAllocations();
+    void *volatile probe = malloc(16);
+    free(probe);
+    if (HeapAllocations() == before) {
+        fprintf(stderr, "the heap allocation counter does not count\n");
+        return 1;
+    }
+    WritePlanFolder();
+    InstallLines();
+    PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto load = reporter.nanoseconds.find("BM_LoadPlan255");
+    auto bare = reporter.nanoseconds.find("BM_BareWork255");
+    if (load != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end())
+        printf("load / bare work: %.2f (%.0f ns / %.0f ns)\n", load->second / bare->second,
+               load->second, bare->second);
+    ReleasePlanBlock();
+    RemovePlanFolder();
+    benchmark::Shutdown();
+    return 0;
+}
