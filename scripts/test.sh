@@ -54,9 +54,26 @@ step_asan() {
     (cd "$repo/build/asan" && ctest --output-on-failure -j"$jobs")
 }
 
+# The plan fuzz target (clang's libFuzzer with ASan and UBSan), run for a
+# bounded time over the sample and fixture plans; longer by hand with
+# tests/fuzz/run_plan_fuzz.sh build/fuzz/tests/fuzz/plan_fuzz SECONDS.
+step_fuzz() {
+    install_packages clang libclang-rt-14-dev
+    echo "== build/fuzz: plan fuzz target (clang, libFuzzer)"
+    if [ ! -f "$repo/build/fuzz/build.ninja" ]; then
+        CC=clang CXX=clang++ cmake -G Ninja -S "$repo" -B "$repo/build/fuzz" -DGAUGES_FUZZ=ON \
+            -DGAUGES_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    ninja -C "$repo/build/fuzz" -j"$jobs" plan_fuzz
+    echo "== plan fuzz target, 60 s"
+    (cd "$repo/build/fuzz" &&
+        "$repo/tests/fuzz/run_plan_fuzz.sh" "$repo/build/fuzz/tests/fuzz/plan_fuzz" 60)
+}
+
 main() {
     step_packages
     step_asan
+    step_fuzz
     echo "== all tests passed"
 }
 
