@@ -7,6 +7,18 @@
 #include <cstddef>
 #include <cstdio>
 
+// On Windows the C runtime's own vsnprintf is not C99: it returns -1 on a
+// cut, leaves the field unterminated and formats some conversions
+// differently. mingw-w64's C99 implementation is used instead, whatever the
+// build defines, and the compiler checks formats against it.
+#if defined(__MINGW32__)
+#define TEXT_VSNPRINTF __mingw_vsnprintf
+#define TEXT_FORMAT_ATTRIBUTE __attribute__((format(gnu_printf, 3, 4)))
+#else
+#define TEXT_VSNPRINTF vsnprintf
+#define TEXT_FORMAT_ATTRIBUTE __attribute__((format(printf, 3, 4)))
+#endif
+
 // Copies `source` into `dest` (capacity bytes, terminator included), cut to
 // fit. Returns the length written.
 inline size_t TextCopy(char *dest, size_t capacity, const char *source)
@@ -61,14 +73,13 @@ inline size_t TextAppend(char *dest, size_t capacity, const char *source)
 }
 
 // printf into a fixed field, cut to fit (never past `capacity`).
-__attribute__((format(printf, 3, 4))) inline size_t TextFormat(char *dest, size_t capacity,
-                                                               const char *format, ...)
+TEXT_FORMAT_ATTRIBUTE inline size_t TextFormat(char *dest, size_t capacity, const char *format, ...)
 {
     if (capacity == 0)
         return 0;
     va_list args;
     va_start(args, format);
-    int n = vsnprintf(dest, capacity, format, args);
+    int n = TEXT_VSNPRINTF(dest, capacity, format, args);
     va_end(args);
     if (n < 0) {
         dest[0] = '\0';
