@@ -2,11 +2,11 @@
 #include "fmc/performance_text.h"
 #include "host/bounded_text.h"
 
-#define SPEC_PREFIX "SPEC: "
+#define AIRCRAFT_LABEL "SPEC: "
 
 void FormatPerformanceEntries(const AircraftPerformanceRecord *p, char (*entries)[DATA_ENTRY_SIZE])
 {
-    size_t prefix = TextCopy(entries[0], DATA_ENTRY_SIZE, SPEC_PREFIX);
+    size_t prefix = TextCopy(entries[0], DATA_ENTRY_SIZE, AIRCRAFT_LABEL);
     // The aircraft text is read no further than its own field, terminated
     // or not.
     TextCopyN(entries[0] + prefix, DATA_ENTRY_SIZE - prefix, p->aircraft, AIRCRAFT_TEXT_SIZE);
