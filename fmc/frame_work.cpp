@@ -1,7 +1,9 @@
 // NavComputer's work at the frame's hook points: install binds the FMC's
-// variables, reads the units setting and opens the MENU page; each update
-// runs the screen tail and refreshes the variables for the next frame.
-// Holds no state of its own.
+// variables, reads the units setting, opens the MENU page and restores the
+// saved state; each update runs the update cycle, the screen tail and the
+// refresh of the variables for the next frame; kill stops the sequencers,
+// releases the plan block and saves the state. Holds no state of its own.
+#include "fmc/guidance.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"
 #include "fmc/variables.h"
@@ -21,20 +23,25 @@ void GaugeInstallWork(void)
     // view survives onto the new screen.
     DetailsShown = 0;
     RedrawCounter += 1;
+    PublishSharedAltitudes();
+    RestoreState();
 }
 
 void GaugeInitializeWork(void) {}
 
 void GaugeUpdateBeforeHost(void)
 {
+    FmcUpdateCycle();
     ScreenUpdateTail();
     // The values the next update reads; the units setting is read once.
     HostServices *host = Host();
     for (int i = 0; i < FMC_VARIABLE_COUNT; ++i)
         if (i != VAR_UNITS)
             host->RefreshVariable(Var((FmcVariableIndex)i));
+    PublishSharedAltitudes();
 }
 
 void GaugeUpdateAfterHost(void) {}
-void GaugeKillBeforeHost(void) {}
+// Stops the sequencers, releases the plan block and writes the state file.
+void GaugeKillBeforeHost(void) { SaveState(); }
 void GaugeKillAfterHost(void) {}

@@ -1,0 +1,85 @@
+// The FMC's guidance runtime: the navigation state the update cycle keeps,
+// EXEC and the autopilot guidance, and the two sequencer threads that step
+// the autopilot's knobs. The items shared with the sequencer threads are
+// atomics; no lock is taken anywhere.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+// Navigation state of the update cycle (from library load; a load sets only
+// ActiveWaypointIndex).
+extern double PreviousDistance;
+extern int32_t CommandedCourse;
+extern char TakeoffTime[6];
+extern char LastAta[6];
+
+// EXEC and the guidance rules.
+extern int32_t ExecActive;
+extern int32_t DepartureArmed;
+extern double RateFactor;
+extern int32_t LastHeadingDelta;
+
+// Shared with the sequencer threads.
+extern std::atomic<int32_t> VsSteps;
+extern std::atomic<int32_t> SpeedSteps;
+extern std::atomic<bool> HeadingStop;
+extern std::atomic<bool> VerticalStop;
+extern std::atomic<bool> HeadingBusy;
+// Copies of the selected altitude (0x6D) and the aircraft altitude (0x49),
+// published whole after each refresh for the vertical sequencer.
+extern std::atomic<double> SharedSelectedAltitude;
+extern std::atomic<double> SharedAircraftAltitude;
+
+#define NAV_PI 3.14159265359
+#define EARTH_RADIUS_NM 3438.0
+#define SEQUENCE_DISTANCE_RESET 99999.0
+#define PROG_FAULT "- EXCEPTION   IN         PROG -"
+
+// r(x): rounds halves away from zero, then drops the fraction.
+int32_t RoundAway(double x);
+// Angle difference reduced into [-180, 180].
+double WrapDegrees(double degrees);
+// Nautical miles per degree of longitude at a latitude (degrees).
+double LongitudeScale(double latitudeDegrees);
+// Distance in NM from the aircraft to a point; the longitude difference is
+// reduced into [-180, 180] so that routes across either meridian measure the
+// short way. `deltaLon` and `deltaLat` receive the differences in degrees.
+double PointDistance(double latA, double lonA, double latW, double lonW, double scale,
+                     double *deltaLon, double *deltaLat);
+
+// The update cycle's work before the screen tail: autopilot watch, departure
+// check, change test, take-off time and, when due, the navigation pass.
+void FmcUpdateCycle(void);
+// Publishes the two altitude values the vertical sequencer reads.
+void PublishSharedAltitudes(void);
+
+// EXEC and guidance.
+void DepartureCheck(void);
+void SequencingActions(void);
+// Returns false when a record it needs is missing (the pass then faults).
+bool GuidanceSteps(double deltaLon, double deltaLat, double distance);
+// Engages EXEC as install restores it: no click, no counter.
+void RestoreExec(void);
+void EndExec(void);
+
+// Sequencer threads.
+bool HeadingSequencerRunning(void);
+bool VerticalSequencerRunning(void);
+void StartHeadingSequencer(int32_t steps);
+void StartVerticalSequencer(int32_t steps);
+void StopSequencers(void);
+
+// PROGRESS rows, filled by the navigation pass while the page is shown.
+// Returns false on a missing record (the pass then reports its fault).
+bool FillProgressRows(double latA, double lonA, double scale);
+// ETA of record j as "%02d%02dz" into `out` (6 bytes); false when a record
+// it needs is missing.
+bool EstimatedTime(int32_t j, char *out);
+
+// State file.
+void RestoreState(void);
+void SaveState(void);
+
+// Sends one key event through the host (any thread).
+void SendEvent(uint32_t event, uint32_t value);

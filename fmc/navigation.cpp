@@ -1,0 +1,202 @@
+// The FMC's update cycle before the screen tail: autopilot watch, departure
+// check, change test, take-off time and the navigation pass (distance to the
+// TO waypoint, waypoint sequencing, guidance, PROGRESS rows). Owns the
+// navigation state: PreviousDistance, CommandedCourse, TakeoffTime, LastAta.
+#include <cmath>
+
+#include "fmc/flightplan.h"
+#include "fmc/guidance.h"
+#include "fmc/screen.h"
+#include "fmc/variables.h"
+#include "host/bounded_text.h"
+#include "host/gauge_frame.h"
+
+double PreviousDistance = SEQUENCE_DISTANCE_RESET;
+int32_t CommandedCourse = 0;
+char TakeoffTime[6] = "";
+char LastAta[6] = "";
+
+std::atomic<double> SharedSelectedAltitude{0.0};
+std::atomic<double> SharedAircraftAltitude{0.0};
+
+int32_t RoundAway(double x)
+{
+    double r = x > 0.0 ? x + 0.5 : x - 0.5;
+    // Values beyond the integer range cannot come from real selections;
+    // bound them instead of converting out of range.
+    if (!(r > -2147483648.0))
+        return INT32_MIN;
+    if (!(r < 2147483647.0))
+        return INT32_MAX;
+    return (int32_t)r;
+}
+
+static int32_t Trunc(double x)
+{
+    if (!(x > -2147483648.0))
+        return INT32_MIN;
+    if (!(x < 2147483647.0))
+        return INT32_MAX;
+    return (int32_t)x;
+}
+
+double WrapDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0;
+    double d = std::fmod(degrees, 360.0);
+    if (d > 180.0)
+        d -= 360.0;
+    else if (d < -180.0)
+        d += 360.0;
+    return d;
+}
+
+double LongitudeScale(double latitudeDegrees)
+{
+    return std::cos(latitudeDegrees * NAV_PI / 180.0) * (NAV_PI / 180.0) * EARTH_RADIUS_NM;
+}
+
+double PointDistance(double latA, double lonA, double latW, double lonW, double scale,
+                     double *deltaLon, double *deltaLat)
+{
+    double dLon = WrapDegrees(lonW - lonA);
+    double dLat = latW - latA;
+    if (deltaLon != nullptr)
+        *deltaLon = dLon;
+    if (deltaLat != nullptr)
+        *deltaLat = dLat;
+    double x = std::fabs(dLon) * scale;
+    double y = std::fabs(dLat) * 60.0;
+    return std::sqrt(x * x + y * y);
+}
+
+void SendEvent(uint32_t event, uint32_t value) { Host()->SendKeyEvent(event, value); }
+
+void PublishSharedAltitudes(void)
+{
+    SharedSelectedAltitude.store(Value(VAR_SELECTED_ALTITUDE));
+    SharedAircraftAltitude.store(Value(VAR_ALTITUDE));
+}
+
+// Clock time as "%02d%02dz".
+static void StampClock(char *out)
+{
+    TextFormat(out, 6, "%02d%02dz", Trunc(Value(VAR_CLOCK_HOURS)), Trunc(Value(VAR_CLOCK_MINUTES)));
+}
+
+void EndExec(void)
+{
+    ExecActive = 0;
+    TextCopy(ExecLine, sizeof ExecLine, DashLine);
+    SetLine(FMC_BOTTOM_LINE, ExecLine);
+    RedrawCounter += 1;
+}
+
+// Ends EXEC when the autopilot master drops, and stops both sequencers.
+static void AutopilotWatch(void)
+{
+    HostVariable *master = Var(VAR_AP_MASTER);
+    if (master->value == master->previous)
+        return;
+    master->previous = master->value;
+    if (master->value == 0.0) {
+        EndExec();
+        HeadingStop.store(true);
+        VerticalStop.store(true);
+    }
+}
+
+static bool PassDue(void)
+{
+    const HostVariable *lat = Var(VAR_LATITUDE);
+    const HostVariable *lon = Var(VAR_LONGITUDE);
+    const HostVariable *hours = Var(VAR_CLOCK_HOURS);
+    const HostVariable *minutes = Var(VAR_CLOCK_MINUTES);
+    const double lonStep = 3.0763687626008064e-08;
+    return Trunc(lat->previous * 0.01) != Trunc(lat->value * 0.01) ||
+           Trunc(lon->previous * lonStep) != Trunc(lon->value * lonStep) ||
+           hours->previous != hours->value || minutes->previous != minutes->value;
+}
+
+static void TakeoffTimeStep(void)
+{
+    double airspeed = Value(VAR_AIRSPEED);
+    if (TakeoffTime[0] == '\0' && airspeed > 150.0)
+        StampClock(TakeoffTime);
+    else if (TakeoffTime[0] != '\0' && airspeed < 100.0)
+        TakeoffTime[0] = '\0';
+}
+
+// The waypoint is sequenced once the distance grows and the heading fits
+// the next leg, or at once when the next leg turns back. Returns false on a
+// missing record.
+static bool Sequence(double distance)
+{
+    int32_t a = ActiveWaypointIndex;
+    int32_t w = FlightPlan.LastWaypointIndex;
+    if (distance <= PreviousDistance) {
+        PreviousDistance = distance;
+        return true;
+    }
+    if (a == w)
+        return true;
+    const char *next = WaypointAt(a + 1);
+    if (next == nullptr)
+        return false;
+    double course = WaypointCourse(next);
+    bool headingFits = std::fabs(WrapDegrees(course - Value(VAR_HEADING))) < 30.0;
+    bool turnsBack = std::fabs(WrapDegrees(course - CommandedCourse)) > 150.0;
+    if (!headingFits && !turnsBack)
+        return true;
+    if (ExecActive)
+        SequencingActions();
+    ActiveWaypointIndex = a + 1 <= w ? a + 1 : w;
+    StampClock(LastAta);
+    PreviousDistance = SEQUENCE_DISTANCE_RESET;
+    HeadingStop.store(true);
+    return true;
+}
+
+// One navigation pass. Returns false when it met a fault (a record it needs
+// is missing); the steps already done keep their effect.
+static bool NavigationPass(void)
+{
+    Var(VAR_LATITUDE)->previous = Value(VAR_LATITUDE);
+    Var(VAR_LONGITUDE)->previous = Value(VAR_LONGITUDE);
+    Var(VAR_CLOCK_HOURS)->previous = Value(VAR_CLOCK_HOURS);
+    Var(VAR_CLOCK_MINUTES)->previous = Value(VAR_CLOCK_MINUTES);
+
+    double latA = AircraftLatitude();
+    double lonA = AircraftLongitude();
+    const char *to = WaypointAt(ActiveWaypointIndex);
+    if (to == nullptr)
+        return false;
+    double latW = ParseLatitude(to + 46);
+    double lonW = ParseLongitude(to + 60);
+    double scale = LongitudeScale(latW); // kept for the whole pass
+    double deltaLon = 0.0;
+    double deltaLat = 0.0;
+    double distance = PointDistance(latA, lonA, latW, lonW, scale, &deltaLon, &deltaLat);
+
+    if (!Sequence(distance))
+        return false;
+    if (ExecActive && !GuidanceSteps(deltaLon, deltaLat, distance))
+        return false;
+    if (FmcPage == PAGE_PROGRESS) {
+        if (!FillProgressRows(latA, lonA, scale))
+            return false;
+        RedrawCounter += 1;
+    }
+    return true;
+}
+
+void FmcUpdateCycle(void)
+{
+    AutopilotWatch();
+    DepartureCheck();
+    bool due = PassDue();
+    TakeoffTimeStep();
+    if (due && FlightPlan.LastWaypointIndex != 0 && !NavigationPass())
+        ShowFault(PROG_FAULT);
+}
