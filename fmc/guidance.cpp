@@ -38,15 +38,6 @@ static void SendClimbGroup(void)
         SendEvent(event, 0);
 }
 
-static int32_t Trunc(double x)
-{
-    if (!(x > -2147483648.0))
-        return INT32_MIN;
-    if (!(x < 2147483647.0))
-        return INT32_MAX;
-    return (int32_t)x;
-}
-
 // Feet of the plan in the altitude display unit.
 static double FeetToDisplay(double feet) { return feet * 0.3048 / AltitudeUnitFactor; }
 
@@ -140,6 +131,14 @@ static void SpeedRules(void)
         SendEvent(EVENT_OVERSPEED, 0);
 }
 
+// Adds whole degrees to a course, held to the 32-bit range: a variable
+// read as an absurd value must not overflow the course.
+static int32_t AddDegrees(int32_t course, int32_t degrees)
+{
+    int64_t sum = (int64_t)course + degrees;
+    return sum > INT32_MAX ? INT32_MAX : sum < INT32_MIN ? INT32_MIN : (int32_t)sum;
+}
+
 // The course to steer; near the destination EXEC ends. False on a missing
 // record.
 static bool CommandCourse(double deltaLon, double deltaLat, double distance)
@@ -163,17 +162,28 @@ static bool CommandCourse(double deltaLon, double deltaLat, double distance)
             SendEvent(EVENT_AP_MASTER, 0);
     }
     // From the plan's course frame into the autopilot's heading frame.
-    CommandedCourse += RoundAway(Value(VAR_AP_HEADING_FRAME) - Value(VAR_HEADING));
+    CommandedCourse =
+        AddDegrees(CommandedCourse, RoundAway(Value(VAR_AP_HEADING_FRAME) - Value(VAR_HEADING)));
     return true;
 }
 
-static void HeadingSteps(void)
+// Heading steps toward the commanded course, the short way round: 350 to 10
+// is 20 steps up, not 340 down. Differences of a turn or more (only from
+// selections outside 0 to 360) are reduced by whole turns first.
+static int32_t HeadingDelta(void)
 {
-    int32_t delta = CommandedCourse - RoundAway(Value(VAR_SELECTED_HEADING));
+    int64_t delta = (int64_t)CommandedCourse - RoundAway(Value(VAR_SELECTED_HEADING));
+    delta %= 360;
     if (delta > 180)
         delta -= 360;
     if (delta < -180)
         delta += 360;
+    return (int32_t)delta;
+}
+
+static void HeadingSteps(void)
+{
+    int32_t delta = HeadingDelta();
     if (delta == 0)
         return;
     if (!HeadingSequencerRunning()) {
@@ -186,44 +196,47 @@ static void HeadingSteps(void)
     }
 }
 
-// Vertical-speed and speed step counts toward the plan. False on a missing
-// record.
-static bool VerticalTargets(void)
+// Vertical-speed and speed step counts toward the plan, stored for the
+// vertical sequencer and returned in `vsSteps` and `speedSteps`. False on a
+// missing record.
+static bool VerticalTargets(int32_t *vsSteps, int32_t *speedSteps)
 {
     const AircraftPerformanceRecord &plan = FlightPlan.AircraftPerformance;
     double selectedAltitude = Value(VAR_SELECTED_ALTITUDE);
     double gap = selectedAltitude - Value(VAR_ALTITUDE) / AltitudeUnitFactor;
-    int32_t speed = RoundAway(Value(VAR_SELECTED_SPEED));
+    int64_t speed = RoundAway(Value(VAR_SELECTED_SPEED));
     int32_t selectedVs = RoundAway(Value(VAR_SELECTED_VS));
     double cruise = FeetToDisplay(plan.cruiseAltitude);
-    int32_t vsSteps = 0;
-    int32_t target = 0;
+    int32_t vs = 0;
+    int64_t target = 0;
     if (gap > 500.0) {
-        vsSteps = Trunc(Trunc(FeetToDisplay(plan.climbRate) * RateFactor - selectedVs) / 100);
+        vs = TruncateToInt(FeetToDisplay(plan.climbRate) * RateFactor - selectedVs) / 100;
         target = plan.climbSpeed;
     } else if (gap < -500.0) {
-        vsSteps = Trunc(FeetToDisplay(plan.descentRate) * RateFactor + selectedVs) / -100;
+        vs = TruncateToInt(FeetToDisplay(plan.descentRate) * RateFactor + selectedVs) / -100;
         target = plan.descentSpeed;
     } else {
         bool atCruise = std::fabs(gap) < 500.0 && std::fabs(selectedAltitude - cruise) < 500.0;
         target = atCruise ? plan.cruiseSpeed : plan.descentSpeed;
     }
-    int32_t speedSteps = (int32_t)(((int64_t)target - speed) / 10);
+    int64_t steps = (target - speed) / 10;
     if (selectedAltitude > cruise - 100.0) {
-        speedSteps = (int32_t)(((int64_t)plan.cruiseSpeed - speed) / 10);
+        steps = (plan.cruiseSpeed - speed) / 10;
         int32_t a = ActiveWaypointIndex;
         if (a < FlightPlan.LastWaypointIndex) {
             const char *next = WaypointAt(a + 1);
             if (next == nullptr)
                 return false;
-            if (WaypointAltitude(next) < plan.cruiseAltitude - 100) {
+            if (WaypointAltitude(next) < (int64_t)plan.cruiseAltitude - 100) {
                 int64_t middle = ((int64_t)plan.descentSpeed + plan.cruiseSpeed) / 2;
-                speedSteps = (int32_t)((middle - speed) / 10);
+                steps = (middle - speed) / 10;
             }
         }
     }
-    VsSteps.store(vsSteps);
-    SpeedSteps.store(speedSteps);
+    *vsSteps = vs;
+    *speedSteps = (int32_t)steps; // within 32 bits: a difference of two 32-bit values over 10
+    VsSteps.store(vs);
+    SpeedSteps.store(*speedSteps);
     return true;
 }
 
@@ -233,16 +246,20 @@ bool GuidanceSteps(double deltaLon, double deltaLat, double distance)
     if (!CommandCourse(deltaLon, deltaLat, distance))
         return false;
     HeadingSteps();
-    if (!VerticalTargets())
+    // The counts as this pass found them: a running vertical sequencer may
+    // already be counting the stored ones down.
+    int32_t vsSteps = 0;
+    int32_t speedSteps = 0;
+    if (!VerticalTargets(&vsSteps, &speedSteps))
         return false;
     const char *to = WaypointAt(ActiveWaypointIndex);
     if (to == nullptr)
         return false;
-    int32_t lower = VsSteps.load() != 0 ? 1 : 0;
+    // The target is one foot lower while vertical-speed steps are due.
+    double lower = vsSteps != 0 ? 1.0 : 0.0;
     int32_t altitudeSteps = RoundAway(
         (FeetToDisplay(WaypointAltitude(to) - lower) - Value(VAR_SELECTED_ALTITUDE)) * 0.01);
-    if ((altitudeSteps != 0 || VsSteps.load() != 0 || SpeedSteps.load() != 0) &&
-        !VerticalSequencerRunning())
+    if ((altitudeSteps != 0 || vsSteps != 0 || speedSteps != 0) && !VerticalSequencerRunning())
         StartVerticalSequencer(altitudeSteps);
     return true;
 }

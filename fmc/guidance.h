@@ -38,6 +38,9 @@ extern std::atomic<double> SharedAircraftAltitude;
 
 // r(x): rounds halves away from zero, then drops the fraction.
 int32_t RoundAway(double x);
+// Drops the fraction toward zero; a value that is no number gives 0, and
+// values beyond the 32-bit range are held at its ends.
+int32_t TruncateToInt(double x);
 // Angle difference reduced into [-180, 180].
 double WrapDegrees(double degrees);
 // Nautical miles per degree of longitude at a latitude (degrees).
@@ -76,6 +79,12 @@ bool FillProgressRows(double latA, double lonA, double scale);
 // ETA of record j as "%02d%02dz" into `out` (6 bytes); false when a record
 // it needs is missing.
 bool EstimatedTime(int32_t j, char *out);
+// The clock time of an estimate: LastAta ("HHMMz", or empty for 00:00) plus
+// the planned time from the last waypoint passed to the point, plus one
+// minute, reduced to a time of day. Written as "%02d%02dz" into `out` (6
+// bytes).
+void EstimatedClockTime(int32_t lastHours, int32_t lastMinutes, int32_t pointHours,
+                        int32_t pointMinutes, const char *lastAta, char *out);
 
 // State file.
 void RestoreState(void);

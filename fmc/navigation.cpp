@@ -21,18 +21,16 @@ std::atomic<double> SharedAircraftAltitude{0.0};
 
 int32_t RoundAway(double x)
 {
-    double r = x > 0.0 ? x + 0.5 : x - 0.5;
-    // Values beyond the integer range cannot come from real selections;
-    // bound them instead of converting out of range.
-    if (!(r > -2147483648.0))
-        return INT32_MIN;
-    if (!(r < 2147483647.0))
-        return INT32_MAX;
-    return (int32_t)r;
+    return TruncateToInt(x > 0.0 ? x + 0.5 : x - 0.5);
 }
 
-static int32_t Trunc(double x)
+int32_t TruncateToInt(double x)
 {
+    // A value that is no number counts as 0, and values beyond the integer
+    // range (no real selection or plan field gives them) are held at its
+    // ends instead of being converted out of range.
+    if (x != x)
+        return 0;
     if (!(x > -2147483648.0))
         return INT32_MIN;
     if (!(x < 2147483647.0))
@@ -82,7 +80,8 @@ void PublishSharedAltitudes(void)
 // Clock time as "%02d%02dz".
 static void StampClock(char *out)
 {
-    TextFormat(out, 6, "%02d%02dz", Trunc(Value(VAR_CLOCK_HOURS)), Trunc(Value(VAR_CLOCK_MINUTES)));
+    TextFormat(out, 6, "%02d%02dz", TruncateToInt(Value(VAR_CLOCK_HOURS)),
+               TruncateToInt(Value(VAR_CLOCK_MINUTES)));
 }
 
 void EndExec(void)
@@ -114,8 +113,8 @@ static bool PassDue(void)
     const HostVariable *hours = Var(VAR_CLOCK_HOURS);
     const HostVariable *minutes = Var(VAR_CLOCK_MINUTES);
     const double lonStep = 3.0763687626008064e-08;
-    return Trunc(lat->previous * 0.01) != Trunc(lat->value * 0.01) ||
-           Trunc(lon->previous * lonStep) != Trunc(lon->value * lonStep) ||
+    return TruncateToInt(lat->previous * 0.01) != TruncateToInt(lat->value * 0.01) ||
+           TruncateToInt(lon->previous * lonStep) != TruncateToInt(lon->value * lonStep) ||
            hours->previous != hours->value || minutes->previous != minutes->value;
 }
 

@@ -49,8 +49,10 @@ static void StartRow(char *row, const char *record, bool kindForBlank)
     const char *ident = record + 5;
     if (kindForBlank && strncmp(ident, "*****", 5) == 0)
         ident = record;
+    // Blank-padded to its five columns, also when a record cut short by the
+    // end of the plan holds less.
     TextCopyN(row, DATA_ENTRY_SIZE, ident, 5);
-    TextAppend(row, DATA_ENTRY_SIZE, "     ");
+    TextPutAt(row, DATA_ENTRY_SIZE, 5, "     ");
 }
 
 // Pads a row with spaces to the row width.
@@ -69,13 +71,26 @@ static void PutTime(char *row, const char *time)
         row[TIME_COLUMN + i] = time[i];
 }
 
-static int32_t Trunc(double x)
+void EstimatedClockTime(int32_t lastHours, int32_t lastMinutes, int32_t pointHours,
+                        int32_t pointMinutes, const char *lastAta, char *out)
 {
-    if (!(x > -2147483648.0))
-        return INT32_MIN;
-    if (!(x < 2147483647.0))
-        return INT32_MAX;
-    return (int32_t)x;
+    int64_t h = (int64_t)pointHours - lastHours;
+    int64_t m = 1 - (int64_t)lastMinutes + pointMinutes;
+    if (m < 0) {
+        m += 60;
+        h -= 1;
+    }
+    // LastAta is "HHMMz": its hours are the first two characters only.
+    char hours[3];
+    TextCopyN(hours, sizeof hours, lastAta, 2);
+    m += LeadingInteger(lastAta[0] != '\0' && lastAta[1] != '\0' ? lastAta + 2 : "");
+    h += LeadingInteger(hours);
+    // Minutes carry into hours, and a time of a day or more (or before
+    // midnight, from plan times that run backwards) is still a clock time.
+    int64_t minutes = (h * 60 + m) % (24 * 60);
+    if (minutes < 0)
+        minutes += 24 * 60;
+    TextFormat(out, 6, "%02d%02dz", (int)(minutes / 60), (int)(minutes % 60));
 }
 
 bool EstimatedTime(int32_t j, char *out)
@@ -84,37 +99,18 @@ bool EstimatedTime(int32_t j, char *out)
     const char *point = WaypointAt(j);
     if (last == nullptr || point == nullptr)
         return false;
-    int32_t h = WaypointHours(point) - WaypointHours(last);
-    int32_t m = 1 - WaypointMinutes(last) + WaypointMinutes(point);
-    if (m < 0) {
-        m += 60;
-        h -= 1;
-    }
-    // LastAta is "HHMMz": its hours are the first two characters only.
-    char hours[3];
-    TextCopyN(hours, sizeof hours, LastAta, 2);
-    m += LeadingInteger(LastAta[0] != '\0' && LastAta[1] != '\0' ? LastAta + 2 : "");
-    h += LeadingInteger(hours);
-    if (m > 59) {
-        m -= 60;
-        h += 1;
-    }
-    // Elapsed times of a day or more still give a clock time.
-    h %= 24;
-    if (h < 0)
-        h += 24;
-    if (m < 0 || m > 59)
-        m = ((m % 60) + 60) % 60;
-    TextFormat(out, 6, "%02d%02dz", (int)h, (int)m);
+    EstimatedClockTime(WaypointHours(last), WaypointMinutes(last), WaypointHours(point),
+                       WaypointMinutes(point), LastAta, out);
     return true;
 }
 
 static void AppendDistance(char *row, double distance, bool tenths)
 {
     char text[24];
-    int32_t whole = Trunc(distance);
+    int32_t whole = TruncateToInt(distance);
     if (tenths)
-        TextFormat(text, sizeof text, "%d.%1d", (int)whole, (int)Trunc((distance - whole) * 10.0));
+        TextFormat(text, sizeof text, "%d.%1d", (int)whole,
+                   (int)TruncateToInt((distance - whole) * 10.0));
     else
         TextFormat(text, sizeof text, "%d", (int)whole);
     TextAppend(row, DATA_ENTRY_SIZE, text);
@@ -135,8 +131,9 @@ bool FillProgressRows(double latA, double lonA, double scale)
     StartRow(row, last, true);
     TextAppend(row, DATA_ENTRY_SIZE, "              ");
     if (TakeoffTime[0] == '\0')
-        TextFormat(LastAta, sizeof LastAta, "%02d%02dz", (int)Trunc(Value(VAR_CLOCK_HOURS)),
-                   (int)Trunc(Value(VAR_CLOCK_MINUTES)));
+        TextFormat(LastAta, sizeof LastAta, "%02d%02dz",
+                   (int)TruncateToInt(Value(VAR_CLOCK_HOURS)),
+                   (int)TruncateToInt(Value(VAR_CLOCK_MINUTES)));
     TextPutAt(row, DATA_ENTRY_SIZE, TIME_COLUMN, LastAta);
 
     // TO: distance to the TO waypoint in tenths, cut not rounded.

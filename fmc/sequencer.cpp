@@ -5,7 +5,7 @@
 // sequencer is busy). Owns the thread slots, the stop and busy flags and the
 // step counts; they are atomics shared with the panel thread, and no lock is
 // taken.
-#include <cmath>
+#include <cstdlib>
 
 #include "fmc/guidance.h"
 #include "fmc/variables.h"
@@ -60,7 +60,7 @@ static int HeadingSequencer(void *argument)
 static bool WithinSteppingBand(void)
 {
     double gap = SharedSelectedAltitude.load() - SharedAircraftAltitude.load() / AltitudeUnitFactor;
-    return std::abs(RoundAway(gap)) < STEPPING_BAND;
+    return std::llabs((int64_t)RoundAway(gap)) < STEPPING_BAND;
 }
 
 enum PhaseEnd { PHASE_DONE, PHASE_NEAR_ALTITUDE, PHASE_STOPPED };

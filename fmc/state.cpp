@@ -48,7 +48,12 @@ void RestoreState(void)
     SplitLines(text, lines);
 
     if (lines[0][0] != '\0') {
-        // ListPage still holds 1 here, so entry 0 is the one loaded.
+        // The load reads entry (ListPage - 1) * 6 of the path list. ListPage
+        // is 1 at the first install only; after a kill and a new install in
+        // the same process it still holds the page saved then, and the path
+        // would be looked for in an empty entry. The saved value replaces it
+        // just below.
+        ListPage = 1;
         TextCopy(PlanPathList[0], PATH_ENTRY_SIZE, lines[0]);
         LoadFlightPlan(0);
     }
