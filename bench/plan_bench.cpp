@@ -29,7 +29,7 @@ const char PlanPath[] = "NavData\\FlightPlans\\BENCH.pln";
 const int RecordCount = 255;
 
 // A plan as the planning tool writes it: header, sections, 255 records.
-std::string PlanText()
+std::string BenchPlanText()
 {
     std::string text = "AIRCRAFT=Airbus A320-214\r\nCRUISE_SPEED=440\r\nCRUISE_ALTITUDE=35000\r\n"
                        "CLIMB_RATE=2000\r\nDESCENT_RATE=1800\r\nCLIMB_SPEED=290\r\n"
@@ -60,7 +60,7 @@ void WritePlanFolder()
                                 ("plan_bench." + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
     std::filesystem::current_path(dir);
-    std::string text = PlanText();
+    std::string text = BenchPlanText();
     FILE *file = fopen("NavData/FlightPlans/BENCH.pln", "wb");
     fwrite(text.data(), 1, text.size(), file);
     fclose(file);
