@@ -19,6 +19,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Floating point in SSE2 registers, as on x86-64: every double is rounded to
+# 64 bits at each step, whatever precision the host program has set the x87
+# unit to, so that the gauges compute the same values on both systems (x87
+# arithmetic keeps 80-bit intermediates and shows, for example, 14.9 where
+# the exact value is 15.0).
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
 # printf-family functions with C99 semantics (%zu, %lld, a truncating
 # vsnprintf that reports the full length) instead of the old msvcrt ones.
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1)

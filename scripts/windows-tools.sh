@@ -39,9 +39,10 @@ build_windows() {
     local source=$1 build=$2
     shift 2
     if [ ! -f "$build/build.ninja" ]; then
+        rm -f "$build/CMakeCache.txt" # a half-made folder starts again
         cmake -G Ninja -S "$source" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-mingw-i686.cmake" \
             -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
     fi
-    ninja -C "$build" -j2 "$@"
+    ninja -C "$build" -j2 "$@""
 }
