@@ -44,5 +44,5 @@ build_windows() {
             -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-mingw-i686.cmake" \
             -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
     fi
-    ninja -C "$build" -j2 "$@""
+    ninja -C "$build" -j2 "$@"
 }
