@@ -149,6 +149,9 @@ def main():
                      "5000", "123", "90.0", 1, 30)
     write("details_legs", "DET.pln", plan(["CLIMB_SPEED=250"], recs))
 
+    # Details over PROGRESS: three records, so TO is 1 and DEST 2.
+    write("details_progress", "PROG.pln", plan(HEADER, three_records()))
+
 
 if __name__ == "__main__":
     main()
