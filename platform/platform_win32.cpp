@@ -16,6 +16,7 @@
 #endif
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,15 +102,65 @@ void PlatformUnmapFile(PlatformFileView *view)
 
 // ---- Named shared-memory blocks ------------------------------------------
 
-// How many bytes a view of a block really holds. Windows keeps no size for a
-// block that another process created, and rounds a paging-file block up to
-// whole pages: the view reaches to the end of its region, never further.
+// How many bytes a view of a block really holds. Windows rounds a paging-file
+// block up to whole pages and keeps no other size: the view reaches to the
+// end of its region, never further.
 static uint32_t view_size(const void *bytes)
 {
     MEMORY_BASIC_INFORMATION info;
     if (VirtualQuery(bytes, &info, sizeof info) != sizeof info || info.BaseAddress != bytes)
         return 0;
     return info.RegionSize > 0x7FFFFFFF ? 0x7FFFFFFF : (uint32_t)info.RegionSize;
+}
+
+// The exact size of a block is known only to the module that created it. It
+// records that size in the process environment under the block's name, so
+// that another module of the same process (the host showing a gauge's block)
+// sees the block as long as it was made, as on other systems; a reader in
+// another process sees whole pages. Names that cannot form a variable are
+// not recorded.
+static bool size_variable(const char *name, char *out, size_t capacity)
+{
+    static const char prefix[] = "GAUGE_BLOCK_SIZE_";
+    size_t n = strlen(name);
+    // A name longer than the block record keeps could not be forgotten again.
+    if (n == 0 || n >= sizeof(PlatformSharedBlock::name) || strchr(name, '=') != nullptr ||
+        sizeof prefix + n > capacity)
+        return false;
+    memcpy(out, prefix, sizeof prefix - 1);
+    memcpy(out + sizeof prefix - 1, name, n + 1);
+    return true;
+}
+
+static void record_size(const char *name, uint32_t size)
+{
+    char variable[96];
+    char value[16];
+    if (!size_variable(name, variable, sizeof variable))
+        return;
+    snprintf(value, sizeof value, "%lu", (unsigned long)size);
+    SetEnvironmentVariableA(variable, value);
+}
+
+static void forget_size(const char *name)
+{
+    char variable[96];
+    if (size_variable(name, variable, sizeof variable))
+        SetEnvironmentVariableA(variable, nullptr);
+}
+
+// The recorded size of a block, if any and if it fits in what the view holds.
+static uint32_t recorded_size(const char *name, uint32_t held)
+{
+    char variable[96];
+    char value[16];
+    if (!size_variable(name, variable, sizeof variable))
+        return held;
+    DWORD n = GetEnvironmentVariableA(variable, value, sizeof value);
+    if (n == 0 || n >= sizeof value)
+        return held;
+    unsigned long size = strtoul(value, nullptr, 10);
+    return size > 0 && size <= held ? (uint32_t)size : held;
 }
 
 // Maps all of a block read/write into `block`; closes the handle on failure.
@@ -124,7 +175,7 @@ static bool map_block(HANDLE handle, const char *name, PlatformSharedBlock *bloc
         return false;
     }
     block->bytes = (unsigned char *)bytes;
-    block->size = size;
+    block->size = recorded_size(name, size);
     block->handle = (intptr_t)handle;
     copy_cut(block->name, sizeof block->name, name);
     return true;
@@ -139,11 +190,15 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     if (handle == nullptr)
         return false;
     bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
-    if (!map_block(handle, name, block))
+    if (!existed)
+        record_size(name, size);
+    if (!map_block(handle, name, block)) {
+        if (!existed)
+            forget_size(name);
         return false;
+    }
     if (!existed) {
-        // A fresh block holds what was asked; its page tail is not the caller's.
-        block->size = size;
+        block->size = size; // a fresh block holds what was asked
         block->created = 1;
     }
     return true;
@@ -162,6 +217,8 @@ bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
 
 void PlatformCloseSharedBlock(PlatformSharedBlock *block)
 {
+    if (block->created)
+        forget_size(block->name);
     if (block->bytes != nullptr)
         UnmapViewOfFile(block->bytes);
     if (block->handle != 0)

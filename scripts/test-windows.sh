@@ -9,7 +9,7 @@
 #   scripts/test-windows.sh [WINDOWS_BUILD_DIR [LAYOUT_TEST_BUILD_DIR]]
 #
 # Defaults: build/win and build/wintest in the repository. The Wine prefix
-# lives in the Windows build folder; its wineserver is stopped at the end.
+# lives in the Windows build folder; no Wine process outlives the run.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 win=${1:-$repo/build/win}
@@ -75,15 +75,11 @@ main() {
     (cd "$native" && ctest --output-on-failure -R '^gau_layout$')
 
     echo "== Wine: the Windows test program and every scenario with simhost.exe"
+    # The tests start one wineserver for the whole run (building the prefix
+    # on the first run) and stop it at the end; should the run break off,
+    # it is stopped here, with every Wine process of the prefix.
     trap stop_wine EXIT
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >/dev/null 2>&1 || true # Wine's first start builds the prefix
-    fi
-    # One wineserver for the whole run keeps each Wine start short.
-    wineserver -p
     (cd "$win" && ctest --output-on-failure -j"$jobs")
-    stop_wine
-    trap - EXIT
 }
 
 main "$@"

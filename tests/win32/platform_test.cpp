@@ -127,28 +127,37 @@ TEST(SharedBlocks, AFreshBlockHoldsWhatWasAskedZeroFilledAndIsSharedByName)
     for (uint32_t i = 0; i < first.size; ++i)
         ASSERT_EQ(first.bytes[i], 0) << i;
 
-    // Another opener of the same name reaches the same bytes.
+    // Another opener of the same name reaches the same bytes, and within
+    // the creator's process sees the size it was made with (the system only
+    // keeps whole pages).
     ASSERT_TRUE(PlatformAttachSharedBlock(name.c_str(), &second));
-    EXPECT_GE(second.size, 60u);
+    EXPECT_EQ(second.size, 60u);
     memcpy(first.bytes, "NDMode=1", 8);
     EXPECT_EQ(memcmp(second.bytes, "NDMode=1", 8), 0);
 
-    // Creating it again finds the existing block, which keeps its own size:
-    // never more than its view holds, whatever was asked.
+    // Creating it again finds the existing block, which keeps its own size,
+    // whatever was asked.
     ASSERT_TRUE(PlatformOpenSharedBlock(name.c_str(), 100000, &third));
     EXPECT_EQ(third.created, 0);
-    EXPECT_GE(third.size, 60u);
-    EXPECT_LT(third.size, 100000u);
-    MEMORY_BASIC_INFORMATION info;
-    ASSERT_EQ(VirtualQuery(third.bytes, &info, sizeof info), sizeof info);
-    EXPECT_LE(third.size, info.RegionSize);
-    third.bytes[third.size - 1] = 0x5A; // the whole reported size is writable
+    EXPECT_EQ(third.size, 60u);
     EXPECT_EQ(memcmp(third.bytes, "NDMode=1", 8), 0);
 
+    // Once its creator has let go, a block that others still hold shows
+    // what its view holds: whole pages, never more.
     PlatformCloseSharedBlock(&first);
+    PlatformSharedBlock fourth;
+    ASSERT_TRUE(PlatformAttachSharedBlock(name.c_str(), &fourth));
+    MEMORY_BASIC_INFORMATION info;
+    ASSERT_EQ(VirtualQuery(fourth.bytes, &info, sizeof info), sizeof info);
+    EXPECT_GE(fourth.size, 60u);
+    EXPECT_LE(fourth.size, info.RegionSize);
+    fourth.bytes[fourth.size - 1] = 0x5A; // the whole reported size is writable
+    EXPECT_EQ(memcmp(fourth.bytes, "NDMode=1", 8), 0);
+
     PlatformCloseSharedBlock(&second);
     PlatformCloseSharedBlock(&third);
-    EXPECT_EQ(third.bytes, nullptr);
+    PlatformCloseSharedBlock(&fourth);
+    EXPECT_EQ(fourth.bytes, nullptr);
 
     // The block lived while someone held it; now a new one starts fresh.
     PlatformSharedBlock again;
