@@ -70,9 +70,17 @@ step_fuzz() {
         "$repo/tests/fuzz/run_plan_fuzz.sh" "$repo/build/fuzz/tests/fuzz/plan_fuzz" 60)
 }
 
+# The Windows build (mingw-w64 i686): objdump and raw-byte checks of the
+# .gau files, then the Windows tests and every scenario under Wine with
+# simhost.exe, against the same expected outputs.
+step_windows() {
+    bash "$repo/scripts/test-windows.sh" "$repo/build/win" "$repo/build/wintest"
+}
+
 main() {
     step_packages
     step_asan
+    step_windows
     step_fuzz
     echo "== all tests passed"
 }
