@@ -23,7 +23,11 @@ plans=("$repo"/data/NavData/FlightPlans/*.pln)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/Gauges" "$stage/NavData/FlightPlans"
-cp "$build/fmc/NavComputer.gau" "$build/panel/GuidancePanel.gau" "$stage/Gauges/"
+# The tested libraries without their symbol tables and debug sections (the
+# code, data, exports and resources stay byte for byte).
+for gau in "$build/fmc/NavComputer.gau" "$build/panel/GuidancePanel.gau"; do
+    i686-w64-mingw32-strip --strip-all -o "$stage/Gauges/$(basename "$gau")" "$gau"
+done
 cp "${plans[@]}" "$stage/NavData/FlightPlans/"
 # Windows line ends for the text that users open in Notepad; plan files are
 # copied byte for byte (they already end their lines with CR LF).
