@@ -3,13 +3,13 @@
 # libraries under Gauges\, the sample plans under NavData\FlightPlans\ and
 # INSTALL.txt, laid out as they go into the simulator's main folder.
 #
-#   scripts/package.sh [WINDOWS_BUILD_DIR]     (default: build-win in the repository)
+#   scripts/package.sh [WINDOWS_BUILD_DIR]     (default: build/win, as the test command)
 #
 # Builds the gauges for Windows first (installing the mingw-w64 cross
 # compiler when it is missing).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-${GAUGES_WIN_BUILD:-$repo/build-win}}
+build=${1:-$repo/build/win}
 out=$repo/out/ORLAN-gauges.zip
 # shellcheck source=windows-tools.sh
 . "$repo/scripts/windows-tools.sh"
