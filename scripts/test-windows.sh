@@ -80,6 +80,17 @@ main() {
     # it is stopped here, with every Wine process of the prefix.
     trap stop_wine EXIT
     (cd "$win" && ctest --output-on-failure -j"$jobs")
+
+    # Said, not skipped in silence: the display-instrument cases need a block
+    # that another process made and left behind, and read it from a second
+    # process. Windows keeps neither: a block lives only while some process
+    # holds it, and a second process sees it as whole pages.
+    local case names=()
+    for case in "$repo"/tests/nd_partner/cases/*.script; do
+        [ -e "$case" ] && names+=("nd_partner.$(basename "$case" .script)")
+    done
+    [ ${#names[@]} -eq 0 ] ||
+        echo "== not run under Wine (two-process cases, Linux only): ${names[*]}"
 }
 
 main "$@"
