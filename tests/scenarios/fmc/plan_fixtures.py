@@ -153,5 +153,154 @@ def main():
     write("details_progress", "PROG.pln", plan(HEADER, three_records()))
 
 
+
+# ---- Guidance runtime: navigation pass, PROGRESS, EXEC, sequencers, state ----
+
+def lat_text(degrees):
+    """Latitude field text ("N01 12 22.20") of signed degrees."""
+    hemisphere = "S" if degrees < 0 else "N"
+    seconds = round(abs(degrees) * 3600 * 100)
+    d, rest = divmod(seconds, 3600 * 100)
+    m, s = divmod(rest, 60 * 100)
+    return f"{hemisphere}{d:02d} {m:02d} {s // 100:02d}.{s % 100:02d}"
+
+
+def lon_text(degrees):
+    """Longitude field text ("W170 00 00.00") of signed degrees."""
+    hemisphere = "W" if degrees < 0 else "E"
+    seconds = round(abs(degrees) * 3600 * 100)
+    d, rest = divmod(seconds, 3600 * 100)
+    m, s = divmod(rest, 60 * 100)
+    return f"{hemisphere}{d:03d} {m:02d} {s // 100:02d}.{s % 100:02d}"
+
+
+def north(nm, base=0.0):
+    """Latitude text `nm` nautical miles north of `base` degrees on a meridian."""
+    return lat_text(base + nm / 60.0)
+
+
+def write_file(scenario, relative, data):
+    """Any other fixture file, at `relative` (slashes) under <scenario>.dir."""
+    path = os.path.join(HERE, scenario + ".dir", *relative.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+# Plan values under which a navigation pass with EXEC sends nothing of its
+# own: every speed 250 (the selected speed of the scenarios), no climb or
+# descent rate, a cruise altitude far above.
+GUIDE = ["CRUISE_SPEED=250", "CRUISE_ALTITUDE=35000", "CLIMB_RATE=0", "DESCENT_RATE=0",
+         "CLIMB_SPEED=250", "DESCENT_SPEED=250"]
+
+
+def meridian(points):
+    """Records on the zero meridian: (kind, ident, NM north, altitude, course,
+    hh, mm), the distance field being the NM north."""
+    return [record(kind, ident, ident, "000.00", north(nm), lon_text(0.0), str(alt),
+                   f"{course:03d}", f"{nm:.1f}", hh, mm)
+            for kind, ident, nm, alt, course, hh, mm in points]
+
+
+def guidance_fixtures():
+    # Sequencing over five records 10 NM apart: a next leg of 005 fits a
+    # heading of 355; the leg after BRAVO turns back (180).
+    write("nav_sequencing", "SEQ.pln",
+          plan(["CRUISE_SPEED=250"],
+               meridian([("APT", "START", 0, 100, 0, 0, 0), ("WPT", "ALPHA", 10, 3000, 0, 0, 2),
+                         ("WPT", "BRAVO", 20, 3000, 5, 0, 4), ("WPT", "CHRLY", 30, 3000, 180, 0, 6),
+                         ("APT", "DEST", 40, 100, 0, 0, 8)])))
+
+    # A TO waypoint at 170 W on the equator, after a start at 170 E.
+    write("nav_date_line", "DATE.pln",
+          plan(["CRUISE_SPEED=250"],
+               [record("APT", "START", "START", "000.00", lat_text(0.0), lon_text(170.0), "100",
+                       "000", "0.0", 0, 0),
+                record("WPT", "DATEL", "DATE LINE", "000.00", lat_text(0.0), lon_text(-170.0),
+                       "3000", "090", "1200.0", 2, 30),
+                record("APT", "DEST", "DEST", "000.00", lat_text(0.0), lon_text(-160.0), "100",
+                       "090", "1800.0", 3, 45)]))
+
+    # No waypoint section at all; a single record; three records.
+    write("nav_plan_faults", "A_NORECS.pln", b"AIRCRAFT=NO RECORDS\r\nCRUISE_SPEED=250\r\n")
+    write("nav_plan_faults", "B_ONE.pln",
+          plan(["CRUISE_SPEED=250"], meridian([("APT", "ALONE", 0.5, 100, 0, 0, 0)])))
+    write("nav_plan_faults", "C_THREE.pln",
+          plan(["CRUISE_SPEED=250"],
+               meridian([("APT", "START", 0, 100, 0, 0, 0), ("WPT", "ALPHA", 10, 3000, 0, 0, 2),
+                         ("APT", "DEST", 20, 100, 0, 0, 4)])))
+
+    # PROGRESS rows: record 0 at 1 degree N where the aircraft stands; ALPHA
+    # 12.37 NM ahead; a TOC without an ident; a destination whose ident is
+    # "*****". Planned times 0:40, 1:05, 1:25, 2:00.
+    progress = [record("APT", "ORIGN", "ORIGIN", "000.00", north(0, 1.0), lon_text(0.0), "100",
+                       "000", "0.0", 0, 40),
+                record("WPT", "ALPHA", "ALPHA", "000.00", north(12.37, 1.0), lon_text(0.0),
+                       "3000", "000", "12.4", 1, 5),
+                record("TOC", "*****", "TOP OF CLIMB", "000.00", north(30.05, 1.0), lon_text(0.0),
+                       "9000", "010", "30.0", 1, 25),
+                record("APT", "*****", "UNNAMED FIELD", "000.00", north(100.05, 1.0),
+                       lon_text(0.0), "100", "090", "100.0", 2, 0)]
+    write("progress_rows", "PROG.pln", plan(["CRUISE_SPEED=250"], progress))
+    write("nav_takeoff_time", "PROG.pln", plan(["CRUISE_SPEED=250"], progress))
+
+    # Departure transition: the TO waypoint at 3000 ft.
+    write("exec_engage", "DEP.pln",
+          plan(GUIDE, meridian([("APT", "START", 0, 100, 0, 0, 0), ("WPT", "CLIMB", 5, 3000, 0, 0, 2),
+                                ("APT", "DEST", 50, 100, 0, 0, 9)])))
+
+    # End of route: two records, the destination 10 NM north at 3000 ft.
+    write("exec_end_of_route", "END.pln",
+          plan(GUIDE, meridian([("APT", "START", 0, 3000, 0, 0, 0),
+                                ("APT", "DEST", 10, 3000, 0, 0, 3)])))
+
+    # Seven records 2 NM apart at 5000 ft: sequences one after the other.
+    seven = meridian([("APT", "START", 0, 5000, 0, 0, 0)] +
+                     [("WPT", f"WPT{n}", 2 * n, 5000, 0, 0, n) for n in range(1, 6)] +
+                     [("APT", "DEST", 12, 5000, 0, 0, 6)])
+    write("exec_sequencing_actions", "SEQACT.pln", plan(GUIDE, seven))
+    write("guidance_event_rules", "GUIDE.pln", plan(GUIDE, seven))
+
+    # Heading steps: TO 10 NM north at 5000 ft, the next leg 000.
+    heading = meridian([("APT", "START", 0, 5000, 0, 0, 0), ("WPT", "ALPHA", 10, 5000, 0, 0, 2),
+                        ("WPT", "BRAVO", 20, 5000, 0, 0, 4), ("APT", "DEST", 30, 5000, 0, 0, 6)])
+    write("guidance_heading_steps", "HDG.pln", plan(GUIDE, heading))
+
+    # Vertical steps: climb 2000 and descent 1800 ft/min; the TO waypoint at
+    # 9000 ft, the next at 5001 ft.
+    write("guidance_vertical_steps", "VS.pln",
+          plan(["CRUISE_SPEED=250", "CRUISE_ALTITUDE=35000", "CLIMB_RATE=2000",
+                "DESCENT_RATE=1800", "CLIMB_SPEED=250", "DESCENT_SPEED=250"],
+               meridian([("APT", "START", 0, 0, 0, 0, 0), ("WPT", "ALPHA", 10, 9000, 0, 0, 2),
+                         ("WPT", "BRAVO", 12, 5001, 0, 0, 3), ("APT", "DEST", 30, 5001, 0, 0, 6)])))
+
+    # Kill while the sequencers run: the TO waypoint at 9000 ft.
+    kill = plan(GUIDE, meridian([("APT", "START", 0, 5000, 0, 0, 0),
+                                 ("WPT", "ALPHA", 10, 9000, 0, 0, 2),
+                                 ("APT", "DEST", 20, 5000, 0, 0, 4)]))
+    write("sequencer_kill_heading", "KILL.pln", kill)
+    write("sequencer_kill_vertical", "KILL.pln", kill)
+
+    # State files. A plan of nine legs (two LEGS pages).
+    write("state_round_trip", "LEGS9.pln", plan(["CLIMB_SPEED=250"], legs_records(9)))
+    write_file("state_round_trip", "Gauges/fp.tmp", b"")
+    three = plan(["CRUISE_SPEED=250"], three_records())
+    write("state_lines_read", "P.pln", three)
+    write_file("state_lines_read", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\P.pln\n9\n999\n1\n")
+    write("state_missing_lines", "P.pln", three)
+    write_file("state_missing_lines", "Gauges/fp.tmp", b"NavData\\FlightPlans\\P.pln")
+    write("state_saved_page", "P.pln", three)
+    write_file("state_saved_page", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\P.pln\r\n 5\r\n-4\r\n0\r\n")
+    long_name = "L" * 235 + ".pln"
+    long_path = "NavData\\FlightPlans\\" + long_name
+    assert len(long_path) == 259
+    write("state_long_path", long_name, plan(["CRUISE_SPEED=250"], progress))
+    write_file("state_long_path", "Gauges/fp.tmp", (long_path + "\r\n3\r\n1\r\n0\r\n").encode())
+    write("state_no_folder", "P.pln", three)
+
+
 if __name__ == "__main__":
     main()
+    guidance_fixtures()
