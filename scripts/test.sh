@@ -54,6 +54,29 @@ step_asan() {
     (cd "$repo/build/asan" && ctest --output-on-failure -j"$jobs")
 }
 
+# The FMC's sequencer threads under ThreadSanitizer (build/tsan): the test
+# program that starts and stops them thousands of times with a stand-in
+# host, then the scenarios in which the gauge runs them inside simhost. Only
+# those targets are built; a race or a thread never waited for fails.
+step_tsan() {
+    local tsan=$repo/build/tsan
+    echo "== build/tsan: ThreadSanitizer, the sequencer threads"
+    if [ ! -f "$tsan/build.ninja" ]; then
+        cmake -G Ninja -S "$repo" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_TSAN=ON
+    fi
+    ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer
+    local scenario
+    (
+        export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+        "$tsan/tests/unit/guidance/guidance_sequencer_test"
+        for scenario in "$repo"/tests/scenarios/fmc/sequencer_*.sim \
+                        "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim; do
+            echo "scenario $(basename "$scenario" .sim)"
+            bash "$repo/tests/run_scenario.sh" "$scenario" "$tsan/fmc" "$tsan/simhost/simhost"
+        done
+    )
+}
+
 # The plan fuzz target (clang's libFuzzer with ASan and UBSan), run for a
 # bounded time over the sample and fixture plans; longer by hand with
 # tests/fuzz/run_plan_fuzz.sh build/fuzz/tests/fuzz/plan_fuzz SECONDS.
@@ -80,6 +103,7 @@ step_windows() {
 main() {
     step_packages
     step_asan
+    step_tsan
     step_windows
     step_fuzz
     echo "== all tests passed"
