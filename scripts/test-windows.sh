@@ -72,14 +72,14 @@ main() {
         cmake -G Ninja -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release -DGAUGES_GAU_DIR="$win" >/dev/null
     fi
     ninja -C "$native" -j"$jobs" gau_layout_test
-    (cd "$native" && ctest --output-on-failure -R '^gau_layout$')
+    (cd "$native" && ctest --output-on-failure --no-tests=error -R '^gau_layout$')
 
     echo "== Wine: the Windows test program and every scenario with simhost.exe"
     # The tests start one wineserver for the whole run (building the prefix
     # on the first run) and stop it at the end; should the run break off,
     # it is stopped here, with every Wine process of the prefix.
     trap stop_wine EXIT
-    (cd "$win" && ctest --output-on-failure -j"$jobs")
+    (cd "$win" && ctest --output-on-failure --no-tests=error -j"$jobs")
 
     # Said, not skipped in silence: the display-instrument cases need a block
     # that another process made and left behind, and read it from a second
