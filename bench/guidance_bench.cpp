@@ -1,0 +1,286 @@
+// NavComputer's update routine over the gauge's own code, through the
+// gauge header as the host calls it, with a minimal host: its
+// RefreshVariable copies the value of the record's token out of a table,
+// its UpdateElements does nothing. Measured in the same run:
+//   - the host's own refresh of the nineteen variables the update refreshes
+//     (the same nineteen calls through the service table);
+//   - an update with no navigation pass due;
+//   - an update with a pass, EXEC off; EXEC on (guidance computed, no step
+//     to make, so no sequencer starts); PROGRESS shown (rows formatted and
+//     paged onto the screen each update).
+// Every benchmark reports its heap allocations per update. After the runs
+// the program prints the ratio of the update without a pass to the host's
+// refresh.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "bench/heap_count.h"
+#include "fmc/flightplan.h"
+#include "fmc/guidance.h"
+#include "fmc/pages.h"
+#include "fmc/screen.h"
+#include "fmc/variables.h"
+#include "host/bounded_text.h"
+#include "host/gauge_frame.h"
+#include "sound/sound_player.h"
+
+extern "C" ModuleImportTable ImportTable;
+
+namespace {
+
+// ---- The minimal host ---------------------------------------------------
+
+double TokenValues[0x200];
+
+void GAUGE_CALL RefreshStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
+void GAUGE_CALL BindStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
+void GAUGE_CALL ElementsStandIn(GaugeElementHead *) {}
+void GAUGE_CALL SendKeyEventStandIn(uint32_t, uint32_t) {}
+
+HostServices Services = {};
+
+char LineBuffers[FMC_LINE_COUNT][64];
+
+void InstallHost()
+{
+    Services.RefreshVariable = RefreshStandIn;
+    Services.BindVariable = BindStandIn;
+    Services.UpdateElements = ElementsStandIn;
+    Services.SendKeyEvent = SendKeyEventStandIn;
+    ImportTable.entries[0].services = &Services;
+    for (int line = 0; line < FMC_LINE_COUNT; ++line)
+        FmcLineElements[line].text = LineBuffers[line];
+}
+
+// ---- The flight -----------------------------------------------------------
+
+const char PlanPath[] = "NavData\\FlightPlans\\GUIDE.pln";
+
+// Four records 10 NM apart on the zero meridian at 5000 ft; every speed of
+// the plan is the selected speed, so that EXEC's guidance finds nothing to
+// step and sends nothing.
+std::string GuidancePlanText()
+{
+    std::string text = "CRUISE_SPEED=250\r\nCRUISE_ALTITUDE=35000\r\nCLIMB_RATE=0\r\n"
+                       "DESCENT_RATE=0\r\nCLIMB_SPEED=250\r\nDESCENT_SPEED=250\r\n[WAYPOINTS]\r\n";
+    const char *idents[] = {"START", "ALPHA", "BRAVO", "DEST"};
+    for (int n = 0; n < 4; ++n) {
+        char record[WAYPOINT_RECORD_LENGTH + 1];
+        snprintf(record, sizeof record,
+                 "%-5.5s%-5.5s  %-25.25s %-6.6s  N00 %02d 00.00  E000 00 00.00   5000  000  "
+                 "%-8.1f00:%02d   ",
+                 n == 0 || n == 3 ? "APT" : "WPT", idents[n], idents[n], "000.00", 10 * n,
+                 10.0 * n, 2 * n);
+        text += record;
+        text += "\r\n";
+    }
+    return text;
+}
+
+void WritePlanFolder()
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("guidance_bench." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
+    std::filesystem::current_path(dir);
+    std::string text = GuidancePlanText();
+    FILE *file = fopen("NavData/FlightPlans/GUIDE.pln", "wb");
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}
+
+void RemovePlanFolder()
+{
+    std::filesystem::path dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.parent_path());
+    std::filesystem::remove_all(dir);
+}
+
+// The aircraft 6 NM south of ALPHA (the TO waypoint) at 5000 ft, on the
+// course, its selections where the plan wants them; autopilot engaged.
+void SetFlight()
+{
+    TokenValues[0x47] = (4.0 / 60.0) / LATITUDE_UNIT_DEGREES;
+    TokenValues[0x48] = 0.0;
+    TokenValues[0x49] = 5000 * 0.3048;
+    TokenValues[0x3D] = 250;
+    TokenValues[0x56] = 0;
+    TokenValues[0x51] = 0;
+    TokenValues[0x03] = 10;
+    TokenValues[0x04] = 0;
+    TokenValues[0x67] = 1;
+    TokenValues[0x7B] = 1;
+    TokenValues[0x6B] = 0;
+    TokenValues[0x6D] = 5000;
+    TokenValues[0x78] = 0;
+    TokenValues[0x74] = 250;
+    TokenValues[0x3C] = 1;
+    TokenValues[0x43] = 0;
+    TokenValues[0x73] = 0;
+    TokenValues[0x14F] = 0;
+    for (int i = 0; i < FMC_VARIABLE_COUNT; ++i)
+        Services.BindVariable(Var((FmcVariableIndex)i));
+}
+
+void LoadGuidancePlan()
+{
+    TextCopy(PlanPathList[0], PATH_ENTRY_SIZE, PlanPath);
+    ListPage = 1;
+    LoadFlightPlan(0);
+}
+
+void Update() { GaugeHeaderRecord.update(); }
+
+// Settles the gauge on a page with EXEC as asked: a few updates page the
+// lists and run the pass the page or EXEC asked for.
+void Prepare(bool exec, bool progress)
+{
+    SetFlight();
+    LoadGuidancePlan();
+    if (progress)
+        ShowProgressPage(nullptr, 0);
+    else
+        ShowRoutePage(nullptr, 0);
+    if (exec)
+        EngageExec(nullptr, 0);
+    else
+        ExecActive = 0;
+    for (int i = 0; i < 4; ++i)
+        Update();
+}
+
+void ReportAllocations(benchmark::State &state, uint64_t before)
+{
+    state.counters["heap_allocs_per_op"] = benchmark::Counter(
+        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
+// ---- Benchmarks -----------------------------------------------------------
+
+void BM_HostRefresh19(benchmark::State &state)
+{
+    Prepare(false, false);
+    HostServices *host = Host();
+    uint64_t before = HeapAllocations();
+    for (auto _ : state) {
+        for (int i = 0; i < FMC_VARIABLE_COUNT; ++i)
+            if (i != VAR_UNITS)
+                host->RefreshVariable(Var((FmcVariableIndex)i));
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_HostRefresh19);
+
+void BM_UpdateNoPass(benchmark::State &state)
+{
+    Prepare(false, false);
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        Update();
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_UpdateNoPass);
+
+// Each update brings a new minute, so the next one runs a pass.
+void RunPasses(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    int minute = 0;
+    for (auto _ : state) {
+        TokenValues[0x04] = (double)(minute ^= 1);
+        Update();
+    }
+    ReportAllocations(state, before);
+    if (ActiveWaypointIndex != 1)
+        state.SkipWithError("the flight sequenced a waypoint");
+}
+
+void BM_UpdatePassExecOff(benchmark::State &state)
+{
+    Prepare(false, false);
+    RunPasses(state);
+}
+BENCHMARK(BM_UpdatePassExecOff);
+
+void BM_UpdatePassExecOn(benchmark::State &state)
+{
+    Prepare(true, false);
+    RunPasses(state);
+    if (!ExecActive || HeadingSequencerRunning() || VerticalSequencerRunning())
+        state.SkipWithError("EXEC ended or a sequencer started");
+}
+BENCHMARK(BM_UpdatePassExecOn);
+
+void BM_UpdatePassProgress(benchmark::State &state)
+{
+    Prepare(false, true);
+    RunPasses(state);
+    if (DataList[2][0] == '\0')
+        state.SkipWithError("the PROGRESS rows were not filled");
+}
+BENCHMARK(BM_UpdatePassProgress);
+
+void BM_UpdatePassProgressExecOn(benchmark::State &state)
+{
+    Prepare(true, true);
+    RunPasses(state);
+    if (!ExecActive || DataList[2][0] == '\0')
+        state.SkipWithError("EXEC ended or the rows were not filled");
+}
+BENCHMARK(BM_UpdatePassProgressExecOn);
+
+// Keeps each run's time per operation, to compare the update with the
+// host's refresh.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+    std::map<std::string, double> nanoseconds;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                nanoseconds[run.run_name.function_name] =
+                    run.GetAdjustedRealTime() *
+                    (run.time_unit == benchmark::kMicrosecond ? 1e3
+                     : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                 : 1.0);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The counter must see an allocation, or its zeros would mean nothing.
+    uint64_t before = HeapAllocations();
+    void *volatile probe = malloc(16);
+    free(probe);
+    if (HeapAllocations() == before) {
+        fprintf(stderr, "the heap allocation counter does not count\n");
+        return 1;
+    }
+    WritePlanFolder();
+    InstallHost();
+    PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto update = reporter.nanoseconds.find("BM_UpdateNoPass");
+    auto refresh = reporter.nanoseconds.find("BM_HostRefresh19");
+    if (update != reporter.nanoseconds.end() && refresh != reporter.nanoseconds.end())
+        printf("update without a pass / host refresh of 19 variables: %.2f (%.1f ns / %.1f ns)\n",
+               update->second / refresh->second, update->second, refresh->second);
+    StopSequencers();
+    ReleasePlanBlock();
+    RemovePlanFolder();
+    benchmark::Shutdown();
+    return 0;
+}
