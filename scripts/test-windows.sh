@@ -68,9 +68,7 @@ main() {
     done
 
     echo "== raw-byte layout of the .gau files ($native)"
-    if [ ! -f "$native/build.ninja" ]; then
-        cmake -G Ninja -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release -DGAUGES_GAU_DIR="$win" >/dev/null
-    fi
+    cmake -G Ninja -S "$repo" -B "$native" -DCMAKE_BUILD_TYPE=Release -DGAUGES_GAU_DIR="$win" >/dev/null
     ninja -C "$native" -j"$jobs" gau_layout_test
     (cd "$native" && ctest --output-on-failure --no-tests=error -R '^gau_layout$')
 
