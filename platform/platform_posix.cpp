@@ -19,13 +19,18 @@
 #include <time.h>
 #include <unistd.h>
 
-// Copies a simulator path, turning backslashes into slashes, cut to fit.
-static void posix_path(const char *path, char *out, size_t capacity)
+// Copies a simulator path, turning backslashes into slashes. A path too
+// long for `out` is refused (false): a cut path would name another file.
+static bool posix_path(const char *path, char *out, size_t capacity)
 {
     size_t i = 0;
-    for (; path[i] != '\0' && i + 1 < capacity; ++i)
+    for (; path[i] != '\0'; ++i) {
+        if (i + 1 >= capacity)
+            return false;
         out[i] = path[i] == '\\' ? '/' : path[i];
+    }
     out[i] = '\0';
+    return true;
 }
 
 const unsigned char *PlatformFindResource(uintptr_t module, const char *type, uint32_t id,
@@ -46,7 +51,8 @@ bool PlatformMapFile(const char *path, PlatformFileView *view)
 {
     memset(view, 0, sizeof *view);
     char local[PLATFORM_MAX_PATH * 2];
-    posix_path(path, local, sizeof local);
+    if (!posix_path(path, local, sizeof local))
+        return false;
     int fd = open(local, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -79,10 +85,14 @@ void PlatformUnmapFile(PlatformFileView *view)
     memset(view, 0, sizeof *view);
 }
 
-// Shared-memory names carry a leading slash on posix.
-static void block_path(const char *name, char *out, size_t capacity)
+// Shared-memory names carry a leading slash on posix. A name too long for
+// the block record is refused rather than cut into another block's name.
+static bool block_path(const char *name, char *out, size_t capacity)
 {
+    if (strlen(name) >= sizeof(PlatformSharedBlock::name))
+        return false;
     snprintf(out, capacity, "/%s", name);
+    return true;
 }
 
 static bool map_block(int fd, uint32_t size, PlatformSharedBlock *block)
@@ -100,7 +110,8 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
 {
     memset(block, 0, sizeof *block);
     char path[80];
-    block_path(name, path, sizeof path);
+    if (!block_path(name, path, sizeof path))
+        return false;
     int fd = shm_open(path, O_RDWR | O_CREAT | O_EXCL, 0600);
     if (fd >= 0) {
         // A fresh block: size it (zero-filled) and keep its name until release.
@@ -128,7 +139,8 @@ bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
     char path[80];
-    block_path(name, path, sizeof path);
+    if (!block_path(name, path, sizeof path))
+        return false;
     int fd = shm_open(path, O_RDWR, 0600);
     if (fd < 0)
         return false;
@@ -156,15 +168,11 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block)
     memset(block, 0, sizeof *block);
 }
 
-static int compare_names(const void *a, const void *b)
-{
-    return strcmp((const char *)a, (const char *)b);
-}
-
 int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
 {
     char local[PLATFORM_MAX_PATH * 2];
-    posix_path(pattern, local, sizeof local);
+    if (!posix_path(pattern, local, sizeof local))
+        return 0;
     // Split "folder/*.ext" into the folder and the extension to match.
     char *slash = strrchr(local, '/');
     const char *mask = slash != nullptr ? slash + 1 : local;
@@ -178,8 +186,10 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
     DIR *dir = opendir(folder);
     if (dir == nullptr)
         return 0;
+    // Keep the first names in sorted order, whatever order the folder gives
+    // them in: insert each into the sorted list, dropping the last when full.
     int count = 0;
-    while (count < maxNames) {
+    for (;;) {
         struct dirent *entry = readdir(dir);
         if (entry == nullptr)
             break;
@@ -192,11 +202,21 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
             if (extension == nullptr || n < e || strcasecmp(name + n - e, extension) != 0)
                 continue;
         }
-        snprintf(names[count], PLATFORM_MAX_PATH, "%.*s", PLATFORM_MAX_PATH - 1, name);
-        ++count;
+        if (strlen(name) >= PLATFORM_MAX_PATH || maxNames <= 0)
+            continue; // a name the caller cannot hold whole is not listed
+        int at = count;
+        while (at > 0 && strcmp(names[at - 1], name) > 0)
+            --at;
+        if (at >= maxNames)
+            continue;
+        int last = count < maxNames ? count : maxNames - 1;
+        for (int i = last; i > at; --i)
+            memcpy(names[i], names[i - 1], PLATFORM_MAX_PATH);
+        snprintf(names[at], PLATFORM_MAX_PATH, "%s", name);
+        if (count < maxNames)
+            ++count;
     }
     closedir(dir);
-    qsort(names, (size_t)count, PLATFORM_MAX_PATH, compare_names);
     return count;
 }
 
@@ -205,7 +225,8 @@ int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
     if (capacity == 0)
         return -1;
     char local[PLATFORM_MAX_PATH * 2];
-    posix_path(path, local, sizeof local);
+    if (!posix_path(path, local, sizeof local))
+        return -1;
     FILE *file = fopen(local, "rb");
     if (file == nullptr)
         return -1;
@@ -219,7 +240,8 @@ bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length
 {
     char local[PLATFORM_MAX_PATH * 2];
     char temporary[PLATFORM_MAX_PATH * 2 + 8];
-    posix_path(path, local, sizeof local);
+    if (!posix_path(path, local, sizeof local))
+        return false;
     snprintf(temporary, sizeof temporary, "%s.new", local);
     FILE *file = fopen(temporary, "wb");
     if (file == nullptr)
