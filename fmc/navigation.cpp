@@ -178,8 +178,21 @@ static bool NavigationPass(void)
     double deltaLat = 0.0;
     double distance = PointDistance(latA, lonA, latW, lonW, scale, &deltaLon, &deltaLat);
 
+    int32_t passed = ActiveWaypointIndex;
     if (!Sequence(distance))
         return false;
+    // A sequence moved the TO waypoint on: the guidance steers toward the new
+    // one, and its distance, not that of the waypoint just passed, tells
+    // whether the route has ended. With the old distance, sequencing the
+    // waypoint before the destination would end EXEC and disconnect the
+    // autopilot there, however long the last leg.
+    if (ActiveWaypointIndex != passed) {
+        to = WaypointAt(ActiveWaypointIndex);
+        if (to == nullptr)
+            return false;
+        distance = PointDistance(latA, lonA, ParseLatitude(to + 46), ParseLongitude(to + 60), scale,
+                                 &deltaLon, &deltaLat);
+    }
     if (ExecActive && !GuidanceSteps(deltaLon, deltaLat, distance))
         return false;
     if (FmcPage == PAGE_PROGRESS) {
