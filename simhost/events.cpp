@@ -1,4 +1,5 @@
-// The key event log. State: the events and the thread numbering (locked).
+// The key event log. State: the events, the flight model's queue and the
+// thread numbering (locked).
 #include "simhost/events.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ int EventLog::Record(uint32_t event, uint32_t value)
         thread = (int)(it - others_.begin()) + 1;
     }
     log_.push_back({event, value, thread});
+    if (queueOn_)
+        queue_.push_back({event, value, thread});
     return thread;
 }
 
@@ -35,5 +38,21 @@ std::vector<KeyEvent> EventLog::Drain()
     std::lock_guard<std::mutex> hold(lock_);
     std::vector<KeyEvent> out;
     out.swap(log_);
+    return out;
+}
+
+void EventLog::QueueForModel(bool on)
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    queueOn_ = on;
+    if (!on)
+        queue_.clear();
+}
+
+std::vector<KeyEvent> EventLog::TakeQueued()
+{
+    std::lock_guard<std::mutex> hold(lock_);
+    std::vector<KeyEvent> out;
+    out.swap(queue_);
     return out;
 }

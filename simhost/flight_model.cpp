@@ -1,7 +1,9 @@
-// The simulated aircraft: take-off roll and lift-off, then the autopilot
-// flying the selected heading, altitude, vertical speed and speed at an
-// airliner's rates. State lives in the simulator variables (through the
-// accessors) plus the position in full precision and the clock.
+// The simulated aircraft's flight: take-off roll and lift-off, then the
+// autopilot flying the selected heading, altitude, vertical speed and speed
+// at an airliner's rates, and the aircraft moving along its heading. State:
+// what flight_model.h lists; everything else lives in the simulator
+// variables (through the accessors). The key events are in
+// flight_model_keys.cpp.
 #include "simhost/flight_model.h"
 
 #include <algorithm>
@@ -13,14 +15,29 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 constexpr double MetresPerFoot = 0.3048;
-constexpr double MaxTurnRate = 2.5;       // degrees per second (about 25 degrees of bank)
-constexpr double RollAcceleration = 4.0;  // knots per second on the take-off roll
-constexpr double Acceleration = 1.5;      // knots per second in flight
+constexpr double LongestStep = 0.1;          // seconds of one integration step
+
+constexpr double MaxTurnRate = 2.5;          // degrees per second (about 25 degrees of bank)
+constexpr double TurnGain = 0.5;             // turn rate per degree of heading error, per second
+constexpr double RollAcceleration = 2.0;     // change of turn rate, degrees per second squared
+constexpr double HeadingSnap = 0.05;         // degrees: close enough to take the selection exactly
+constexpr double SteeringHeight = 400.0;     // feet above the ground: the autopilot steers from here up
+
+constexpr double TakeoffAcceleration = 4.0;  // knots per second on the take-off roll
+constexpr double Braking = 3.0;              // knots per second on the ground without thrust
+constexpr double Acceleration = 1.5;         // knots per second in flight
+constexpr double ClimbThrustAcceleration = 2.5;
 constexpr double Deceleration = 1.2;
-constexpr double RotateSpeed = 150.0;     // knots
-constexpr double InitialClimb = 2500.0;   // feet per minute right after lift-off
-constexpr double DefaultVerticalSpeed = 1800.0; // when the selection is zero
-constexpr double VerticalAcceleration = 600.0;  // feet per minute per second
+constexpr double SpeedBrakeDeceleration = 1.8; // more, with the speed brakes fully out
+constexpr double StallWarningSpeed = 140.0;  // knots
+
+constexpr double InitialClimb = 2500.0;      // feet per minute after lift-off
+constexpr double DefaultVerticalSpeed = 1800.0;
+constexpr double MinimumVsSelection = 500.0; // a smaller selection gives the default rate
+constexpr double VerticalAcceleration = 600.0; // feet per minute per second
+constexpr double CaptureGain = 12.0;         // feet per minute per foot of altitude gap
+constexpr double AltitudeSnap = 2.0;         // feet, with at most SnapVerticalSpeed
+constexpr double SnapVerticalSpeed = 60.0;
 
 double wrap360(double d)
 {
@@ -31,7 +48,7 @@ double wrap360(double d)
 double wrap180(double d)
 {
     d = wrap360(d);
-    return d > 180.0 ? d - 360.0 : d;
+    return d >= 180.0 ? d - 360.0 : d;
 }
 
 double approach(double value, double target, double step)
@@ -39,6 +56,14 @@ double approach(double value, double target, double step)
     if (value < target)
         return std::min(value + step, target);
     return std::max(value - step, target);
+}
+
+// The speed of sound in knots at an altitude in feet (standard atmosphere;
+// constant above the tropopause).
+double soundSpeed(double feet)
+{
+    double f = std::clamp(1.0 - 6.8756e-6 * feet, 0.7519, 1.1);
+    return 661.47 * std::sqrt(f);
 }
 
 } // namespace
@@ -54,18 +79,45 @@ double FlightModel::altitudeFeet() const { return var(token::Altitude) / MetresP
 
 void FlightModel::publishPosition()
 {
-    setVar(token::Latitude, lat_ / LatitudeUnit);
+    publishedLat_ = lat_ / LatitudeUnit;
     // Longitude is served in [0, 360) degrees, as the simulator does.
-    setVar(token::Longitude, wrap360(lon_) / LongitudeUnit);
+    publishedLon_ = wrap360(lon_) / LongitudeUnit;
+    setVar(token::Latitude, publishedLat_);
+    setVar(token::Longitude, publishedLon_);
+}
+
+void FlightModel::publishClock()
+{
+    double day = std::fmod(clockBase_ + clock_, 86400.0);
+    publishedHours_ = std::floor(day / 3600.0);
+    publishedMinutes_ = std::floor(std::fmod(day, 3600.0) / 60.0);
+    setVar(token::ClockHours, publishedHours_);
+    setVar(token::ClockMinutes, publishedMinutes_);
+}
+
+// The first step takes the position and clock from the variables; later a
+// variable that differs from what the model served was set by a script,
+// and becomes the aircraft's.
+void FlightModel::adoptScriptChanges()
+{
+    double latUnits = var(token::Latitude), lonUnits = var(token::Longitude);
+    if (!started_ || latUnits != publishedLat_)
+        lat_ = latUnits * LatitudeUnit;
+    if (!started_ || lonUnits != publishedLon_)
+        lon_ = wrap180(lonUnits * LongitudeUnit);
+    double hours = var(token::ClockHours), minutes = var(token::ClockMinutes);
+    if (!started_ || hours != publishedHours_ || minutes != publishedMinutes_)
+        clockBase_ = hours * 3600.0 + minutes * 60.0 - clock_;
+    started_ = true;
 }
 
 void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt, double headingDeg)
 {
     lat_ = latDeg;
-    lon_ = lonDeg;
-    elevationFt_ = elevationFt;
-    airborne_ = false;
-    verticalSpeed_ = 0.0;
+    lon_ = wrap180(lonDeg);
+    groundFt_ = elevationFt;
+    takeoffClimb_ = climbThrust_ = false;
+    verticalSpeed_ = turnRate_ = speedBrake_ = 0.0;
     publishPosition();
     setVar(token::Altitude, elevationFt * MetresPerFoot);
     setVar(token::Heading, wrap360(headingDeg));
@@ -77,67 +129,31 @@ void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt
                        token::SpeedHold, token::MachHold, token::NavMode, token::ApproachMode,
                        token::BackCourseMode, token::LevelMode, token::LocalizerMode,
                        token::SelectedVs, token::SelectedSpeed, token::WindSpeed,
-                       token::WindDirection, token::GuidanceFlag})
+                       token::WindDirection, token::StallWarning})
         setVar(t, 0.0);
     setVar(token::YawDamper, 1.0);
     setVar(token::SelectedAltitude, std::round(elevationFt / 100.0) * 100.0 / feetPerDisplayUnit());
     setVar(token::SelectedMach, 0.78);
+    if (!started_) {
+        double hours = var(token::ClockHours), minutes = var(token::ClockMinutes);
+        clockBase_ = hours * 3600.0 + minutes * 60.0 - clock_;
+        publishClock();
+    }
+    started_ = true;
 }
 
 void FlightModel::setClock(int hours, int minutes)
 {
-    clock_ = 0.0;
-    clockBase_ = hours * 3600.0 + minutes * 60.0;
-    setVar(token::ClockHours, hours);
-    setVar(token::ClockMinutes, minutes);
+    clockBase_ = hours * 3600.0 + minutes * 60.0 - clock_;
+    publishClock();
 }
 
-bool FlightModel::keyEvent(uint32_t event, uint32_t value)
+const char *FlightModel::phase() const
 {
-    const double unit = feetPerDisplayUnit();
-    switch (event) {
-    case 0x10157: setVar(token::SelectedHeading, wrap360(var(token::SelectedHeading) + 1.0)); return true;
-    case 0x10158: setVar(token::SelectedHeading, wrap360(var(token::SelectedHeading) - 1.0)); return true;
-    case 0x10164: setVar(token::SelectedAltitude, var(token::SelectedAltitude) + 100.0); return true;
-    case 0x10165:
-        setVar(token::SelectedAltitude, std::max(0.0, var(token::SelectedAltitude) - 100.0));
-        return true;
-    case 0x10166: setVar(token::SelectedVs, std::min(6000.0, var(token::SelectedVs) + 100.0)); return true;
-    case 0x10167: setVar(token::SelectedVs, std::max(-6000.0, var(token::SelectedVs) - 100.0)); return true;
-    case 0x10168: setVar(token::SelectedSpeed, std::min(400.0, var(token::SelectedSpeed) + 10.0)); return true;
-    case 0x10169: setVar(token::SelectedSpeed, std::max(0.0, var(token::SelectedSpeed) - 10.0)); return true;
-    case 0x1017C: setVar(token::SelectedMach, std::min(0.99, var(token::SelectedMach) + 0.01)); return true;
-    case 0x1017D: setVar(token::SelectedMach, std::max(0.0, var(token::SelectedMach) - 0.01)); return true;
-    case 0x1007F: setVar(token::CourseSelected, wrap360(var(token::CourseSelected) + 1.0)); return true;
-    case 0x1007E: setVar(token::CourseSelected, wrap360(var(token::CourseSelected) - 1.0)); return true;
-    case 0x1002C: toggle(token::ApMaster); return true;
-    case 0x10144: toggle(token::Autothrottle); return true;
-    case 0x10106: toggle(token::HeadingMode); return true;
-    case 0x10107: toggle(token::AltitudeHold); return true;
-    case 0x10163:
-        setVar(token::SpeedHold, 1.0);
-        setVar(token::MachHold, 0.0);
-        return true;
-    case 0x1017B:
-        setVar(token::MachHold, 1.0);
-        setVar(token::SpeedHold, 0.0);
-        return true;
-    case 0x100C1: toggle(token::NavMode); return true;
-    case 0x100C0: toggle(token::BackCourseMode); return true;
-    case 0x10101: toggle(token::YawDamper); return true;
-    case 0x100BF: toggle(token::LevelMode); return true;
-    case 0x100BC: toggle(token::ApproachMode); return true;
-    case 0x100BB: toggle(token::LocalizerMode); return true;
-    case 0x1024C: setVar(token::SelectedAltitude, value / unit); return true;
-    case 0x101F3: setVar(token::SelectedAltitude, value / MetresPerFoot / unit); return true;
-    default: return false;
-    }
-}
-
-std::string FlightModel::phase() const
-{
-    if (!airborne_)
+    if (on(token::OnGround))
         return var(token::Airspeed) > 1.0 ? "take-off roll" : "on ground";
+    if (takeoffClimb_)
+        return "take-off";
     if (verticalSpeed_ > 300.0)
         return "climb";
     if (verticalSpeed_ < -300.0)
@@ -147,94 +163,128 @@ std::string FlightModel::phase() const
 
 void FlightModel::step(double seconds)
 {
-    if (seconds <= 0.0)
+    if (!(seconds > 0.0))
         return;
-    clock_ += seconds;
-    double day = std::fmod(clockBase_ + clock_, 86400.0);
-    setVar(token::ClockHours, std::floor(day / 3600.0));
-    setVar(token::ClockMinutes, std::floor(std::fmod(day, 3600.0) / 60.0));
-    if (airborne_)
-        stepAirborne(seconds);
-    else
-        stepGround(seconds);
-
-    // Move along the heading. The plans' times take their speeds as ground
-    // speeds, and so does the model (no wind, no altitude correction).
-    double nm = var(token::Airspeed) * seconds / 3600.0;
-    double heading = var(token::Heading) * Pi / 180.0;
-    lat_ += nm * std::cos(heading) / 60.0;
-    double cosLat = std::max(0.01, std::cos(lat_ * Pi / 180.0));
-    lon_ += nm * std::sin(heading) / (60.0 * cosLat);
-    lon_ = wrap180(lon_);
+    adoptScriptChanges();
+    int count = (int)std::ceil(seconds / LongestStep);
+    for (int i = 0; i < count; ++i)
+        substep(seconds / count);
     publishPosition();
+    publishClock();
 }
 
+void FlightModel::substep(double seconds)
+{
+    clock_ += seconds;
+    if (on(token::OnGround)) {
+        stepGround(seconds);
+    } else {
+        stepLateral(seconds);
+        stepVertical(seconds);
+        stepSpeed(seconds);
+    }
+    move(seconds);
+    bool lowSpeed = !on(token::OnGround) && var(token::Airspeed) < StallWarningSpeed;
+    setVar(token::StallWarning, lowSpeed ? 1.0 : 0.0);
+}
+
+// With the autothrottle engaged the aircraft rolls at take-off thrust along
+// its heading and lifts off at the rotation speed; without it, it brakes.
 void FlightModel::stepGround(double seconds)
 {
-    // With the autothrottle engaged the aircraft rolls at take-off thrust
-    // along its heading and lifts off at the rotation speed.
+    groundFt_ = altitudeFeet();
+    turnRate_ = verticalSpeed_ = 0.0;
     double speed = var(token::Airspeed);
-    if (var(token::Autothrottle) != 0.0)
-        speed += RollAcceleration * seconds;
+    if (on(token::Autothrottle))
+        speed += TakeoffAcceleration * seconds;
     else
-        speed = std::max(0.0, speed - 2.0 * seconds);
+        speed = std::max(0.0, speed - Braking * seconds);
     setVar(token::Airspeed, speed);
     if (speed >= RotateSpeed) {
-        airborne_ = true;
-        verticalSpeed_ = InitialClimb;
         setVar(token::OnGround, 0.0);
+        takeoffClimb_ = true;
     }
 }
 
-void FlightModel::stepAirborne(double seconds)
+// Heading mode turns toward the selected heading (which is in the
+// autopilot's frame, 0x51) with a rate that rolls in and out smoothly;
+// otherwise the wings are levelled.
+void FlightModel::stepLateral(double seconds)
+{
+    double heading = var(token::Heading);
+    double offset = wrap180(var(token::HeadingApFrame) - heading);
+    bool steering = on(token::ApMaster) && on(token::HeadingMode) &&
+                    altitudeFeet() >= groundFt_ + SteeringHeight;
+    double target = var(token::SelectedHeading) - offset;
+    double wanted = 0.0;
+    if (steering)
+        wanted = std::clamp(wrap180(target - heading) * TurnGain, -MaxTurnRate, MaxTurnRate);
+    turnRate_ = approach(turnRate_, wanted, RollAcceleration * seconds);
+    heading = wrap360(heading + turnRate_ * seconds);
+    if (steering && std::fabs(wrap180(target - heading)) < HeadingSnap &&
+        std::fabs(turnRate_) < MaxTurnRate * TurnGain * 0.1) {
+        heading = wrap360(target);
+        turnRate_ = 0.0;
+    }
+    setVar(token::Heading, heading);
+    setVar(token::HeadingApFrame, wrap360(heading + offset));
+}
+
+// Altitude hold flies toward the selected altitude and captures it; without
+// it the vertical speed is held, which after lift-off is the take-off climb.
+void FlightModel::stepVertical(double seconds)
 {
     double altitude = altitudeFeet();
-    bool autopilot = var(token::ApMaster) != 0.0;
-
-    // Lateral: turn toward the selected heading at a standard rate.
-    if (autopilot) {
-        double frameOffset = var(token::HeadingApFrame) - var(token::Heading);
-        double target = var(token::SelectedHeading) - frameOffset;
-        double error = wrap180(target - var(token::Heading));
-        double turn = std::clamp(error, -MaxTurnRate * seconds, MaxTurnRate * seconds);
-        double heading = wrap360(var(token::Heading) + turn);
-        setVar(token::Heading, heading);
-        setVar(token::HeadingApFrame, wrap360(heading + frameOffset));
-    }
-
-    // Vertical: climb or descend toward the selected altitude at the selected
-    // vertical speed (a default rate when none is selected), capturing it
-    // smoothly; below the first 1500 feet the initial climb continues.
     double wanted = verticalSpeed_;
-    if (altitude < elevationFt_ + 1500.0 && verticalSpeed_ > 0.0 && !autopilot) {
-        wanted = InitialClimb;
-    } else if (autopilot) {
+    if (on(token::ApMaster) && on(token::AltitudeHold)) {
+        takeoffClimb_ = false;
         double target = var(token::SelectedAltitude) * feetPerDisplayUnit();
         double gap = target - altitude;
-        double rate = std::fabs(var(token::SelectedVs) * feetPerDisplayUnit());
-        if (rate < 100.0)
-            rate = DefaultVerticalSpeed;
-        if (altitude < elevationFt_ + 1500.0 && gap > 0.0)
-            rate = std::max(rate, InitialClimb);
-        // Capture: no faster than closing the gap in about ten seconds.
-        double capture = std::fabs(gap) * 6.0;
-        wanted = std::copysign(std::min(rate, capture), gap);
-    } else {
-        wanted = 0.0;
+        if (std::fabs(gap) < AltitudeSnap && std::fabs(verticalSpeed_) < SnapVerticalSpeed) {
+            verticalSpeed_ = 0.0;
+            setVar(token::Altitude, target * MetresPerFoot);
+            return;
+        }
+        double selected = var(token::SelectedVs) * feetPerDisplayUnit();
+        bool toward = selected * gap > 0.0 && std::fabs(selected) >= MinimumVsSelection;
+        double rate = toward ? std::fabs(selected) : DefaultVerticalSpeed;
+        wanted = std::copysign(std::min(rate, std::fabs(gap) * CaptureGain), gap);
+    } else if (takeoffClimb_) {
+        wanted = InitialClimb;
     }
     verticalSpeed_ = approach(verticalSpeed_, wanted, VerticalAcceleration * seconds);
     altitude += verticalSpeed_ * seconds / 60.0;
+    if (altitude < groundFt_) {
+        altitude = groundFt_;
+        verticalSpeed_ = std::max(verticalSpeed_, 0.0);
+    }
     setVar(token::Altitude, altitude * MetresPerFoot);
+}
 
-    // Speed: the autothrottle flies the selected speed; without it the speed
-    // is held.
+// The autothrottle flies the selected speed (or Mach); without it the speed
+// is held.
+void FlightModel::stepSpeed(double seconds)
+{
     double speed = var(token::Airspeed);
-    if (var(token::Autothrottle) != 0.0) {
-        double target = std::max(var(token::SelectedSpeed), RotateSpeed + 10.0);
-        speed = speed < target ? approach(speed, target, Acceleration * seconds)
-                               : approach(speed, target, Deceleration * seconds);
+    if (on(token::Autothrottle)) {
+        double target = on(token::MachHold) ? var(token::SelectedMach) * soundSpeed(altitudeFeet())
+                                            : var(token::SelectedSpeed);
+        target = std::max(target, MinimumFlyingSpeed);
+        double rate = speed < target ? (climbThrust_ ? ClimbThrustAcceleration : Acceleration)
+                                     : Deceleration + SpeedBrakeDeceleration * speedBrake_;
+        speed = approach(speed, target, rate * seconds);
     }
     setVar(token::Airspeed, speed);
+}
+
+// Along the heading at the speed, taken as ground speed.
+void FlightModel::move(double seconds)
+{
+    double nm = var(token::Airspeed) * seconds / 3600.0;
+    double heading = var(token::Heading) * Pi / 180.0;
+    lat_ = std::clamp(lat_ + nm * std::cos(heading) / 60.0, -89.9, 89.9);
+    double cosLat = std::max(0.01, std::cos(lat_ * Pi / 180.0));
+    lon_ = wrap180(lon_ + nm * std::sin(heading) / (60.0 * cosLat));
 }
 
 } // namespace simhost

@@ -1,6 +1,6 @@
 // simhost's command line: `simhost run [--dir DIR] SCRIPT|-` runs a script
 // with DIR as the gauges' current directory; `simhost fly` is the demo
-// flight (not built yet). State: none beyond the run.
+// flight (fly.h). State: none beyond the run.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,7 @@
 #include <io.h>
 #endif
 
+#include "simhost/fly.h"
 #include "simhost/host_state.h"
 #include "simhost/script.h"
 #include "simhost/text_font.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 static int usage()
 {
     std::fprintf(stderr, "usage: simhost run [--dir DIR] SCRIPT|-\n"
-                         "       simhost fly\n");
+                         "       simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n");
     return 2;
 }
 
@@ -82,9 +83,7 @@ int main(int argc, char **argv)
 #endif
     if (argc >= 2 && std::strcmp(argv[1], "run") == 0)
         return run(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "fly") == 0) {
-        std::fprintf(stderr, "simhost fly: the demo flight is not built yet\n");
-        return 2;
-    }
+    if (argc >= 2 && std::strcmp(argv[1], "fly") == 0)
+        return FlyCommand(argc, argv);
     return usage();
 }

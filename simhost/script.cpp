@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/platform.h"
+#include "simhost/aircraft.h"
 #include "simhost/escape.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
@@ -268,7 +269,7 @@ void Script::Model(const ScriptLine &line)
     want_words(line, 1, 1, "model on|off");
     if (line.words[1] != "on" && line.words[1] != "off")
         fail("usage: model on|off");
-    Host().modelOn = line.words[1] == "on";
+    SetAircraftModel(line.words[1] == "on");
 }
 
 // ---- Frames and clicks ---------------------------------------------------
@@ -277,9 +278,12 @@ void Script::Frame(const ScriptLine &line)
 {
     want_words(line, 0, 1, "frame [N]");
     uint32_t count = line.words.size() > 1 ? word_arg(line.words[1], "frame count") : 1;
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < count; ++i) {
+        // The aircraft moves first, then every gauge sees it.
+        AircraftFrame(ScriptFrameSeconds, nullptr);
         for (size_t g = 0; g < Host().gauges.size(); ++g)
             Host().gauges[g]->Frame();
+    }
 }
 
 void Script::Click(const ScriptLine &line)

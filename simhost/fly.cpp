@@ -1,0 +1,300 @@
+// The `simhost fly` command: options, the gauges' working folder, loading
+// both gauges, the clicks that load the plan, and the outputs after the
+// flight. State: none beyond the run.
+#include "simhost/fly.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include "simhost/aircraft.h"
+#include "simhost/fly_cockpit.h"
+#include "simhost/fly_flight.h"
+#include "simhost/fly_plan.h"
+#include "simhost/fly_summary.h"
+#include "simhost/gauge.h"
+#include "simhost/gauge_picture.h"
+#include "simhost/host_state.h"
+#include "simhost/module_loader.h"
+#include "simhost/render.h"
+#include "simhost/text_font.h"
+#include "simhost/track_plot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The simulated clock at the start of the flight.
+constexpr int StartHours = 12, StartMinutes = 0;
+// Frames with the aircraft at rest after loading, before the first click.
+constexpr int SettleFrames = 5;
+// The gauges' working folder inside the output folder: fly empties it.
+const char *const WorkFolder = "simhost-fly-dir";
+
+struct FlyOptions {
+    std::string plan = "data/NavData/FlightPlans/KLAX-KSAN.pln";
+    std::string out = "fly-out";
+    std::string gauges; // a folder holding NavComputer and GuidancePanel
+    double scale = DefaultFlyScale;
+    double limitMinutes = 0.0; // simulated; 0: twice the plan's time and 20 minutes
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
+                 "                   [--limit MINUTES]\n"
+                 "  --plan    the flight plan (default %s)\n"
+                 "  --scale   simulated seconds per wall second (default %g)\n"
+                 "  --out     the output folder (default %s)\n"
+                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
+                 "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
+                 "  --limit   simulated minutes after which the flight stops\n",
+                 FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
+    return 2;
+}
+
+bool parse(int argc, char **argv, FlyOptions *o)
+{
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return false;
+        const char *v = argv[++i];
+        char *end = nullptr;
+        if (arg == "--plan")
+            o->plan = v;
+        else if (arg == "--out")
+            o->out = v;
+        else if (arg == "--gauges")
+            o->gauges = v;
+        else if (arg == "--scale") {
+            o->scale = std::strtod(v, &end);
+            if (*end != '\0' || !(o->scale >= 0.1 && o->scale <= 1000.0))
+                return false;
+        } else if (arg == "--limit") {
+            o->limitMinutes = std::strtod(v, &end);
+            if (*end != '\0' || !(o->limitMinutes > 0.0))
+                return false;
+        } else
+            return false;
+    }
+    return true;
+}
+
+// The gauges read the time scale once, at their first sleep: it must be in
+// the environment before they are loaded.
+void set_time_scale(double scale)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "GAUGE_TIME_SCALE=%g", scale);
+#if defined(_WIN32)
+    _putenv(text); // also sets the process environment that GetEnvironmentVariable reads
+#else
+    setenv("GAUGE_TIME_SCALE", text + std::strlen("GAUGE_TIME_SCALE="), 1);
+#endif
+}
+
+bool terminal_output()
+{
+#if defined(_WIN32)
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
+
+// A gauge library by name: in --gauges, in $SIMHOST_GAUGE_DIR, beside
+// simhost, or where the build tree puts it (simhost/../fmc, ../panel).
+std::string find_library(const std::string &name, const char *buildFolder, const FlyOptions &o,
+                         const fs::path &programDir)
+{
+    std::string file = name + LibrarySuffix();
+    std::vector<fs::path> candidates;
+    if (!o.gauges.empty())
+        candidates.push_back(fs::path(o.gauges) / file);
+    if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
+        candidates.push_back(fs::path(dir) / file);
+    candidates.push_back(programDir / file);
+    candidates.push_back(programDir / ".." / buildFolder / file);
+    for (const fs::path &c : candidates) {
+        std::error_code ignored;
+        if (fs::is_regular_file(c, ignored))
+            return fs::absolute(c, ignored).lexically_normal().string();
+    }
+    return std::string();
+}
+
+Gauge *load(const std::string &path, const std::string &name)
+{
+    std::string why;
+    std::unique_ptr<Gauge> gauge = Gauge::Load(path, name, &why);
+    if (!gauge) {
+        std::fprintf(stderr, "simhost fly: cannot load %s: %s\n", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    gauge->path = path;
+    Host().gauges.push_back(std::move(gauge));
+    return Host().gauges.back().get();
+}
+
+void unload_all()
+{
+    auto &gauges = Host().gauges;
+    while (!gauges.empty()) {
+        gauges.back()->Unload();
+        gauges.pop_back();
+    }
+}
+
+// A fresh working folder: the plan alone under NavData/FlightPlans (the
+// FMC lists that folder) and an empty Gauges folder for its state file.
+bool prepare_folder(const fs::path &dir, const FlyPlan &plan)
+{
+    std::error_code failed;
+    fs::remove_all(dir, failed);
+    fs::create_directories(dir / "NavData" / "FlightPlans", failed);
+    if (!failed)
+        fs::create_directories(dir / "Gauges", failed);
+    if (!failed)
+        fs::copy_file(plan.path, dir / "NavData" / "FlightPlans" / fs::path(plan.path).filename(), failed);
+    if (failed) {
+        std::fprintf(stderr, "simhost fly: cannot prepare %s: %s\n", dir.string().c_str(),
+                     failed.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool write_picture(const fs::path &path, const Canvas &canvas, std::vector<std::string> *written)
+{
+    if (canvas.width <= 0 || !WritePng(path.string(), canvas)) {
+        std::fprintf(stderr, "simhost fly: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    written->push_back(path.string());
+    return true;
+}
+
+bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vector<std::string> *written)
+{
+    Canvas canvas;
+    std::string why;
+    if (!RenderGauge(gauge, scale, &canvas, &why)) {
+        std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
+        return false;
+    }
+    return write_picture(path, canvas, written);
+}
+
+void setup_frame() { RunHostFrame(ScriptFrameSeconds, 0.0, nullptr); }
+
+} // namespace
+
+int FlyCommand(int argc, char **argv)
+{
+    FlyOptions o;
+    if (!parse(argc, argv, &o))
+        return usage();
+    std::error_code ignored;
+    fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
+    fs::path out = fs::absolute(o.out, ignored);
+    FlyPlan plan;
+    std::string why;
+    if (!ReadFlyPlan(fs::absolute(o.plan, ignored).string(), &plan, &why)) {
+        std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
+        return 2;
+    }
+    std::string fmcPath = find_library("NavComputer", "fmc", o, programDir);
+    std::string panelPath = find_library("GuidancePanel", "panel", o, programDir);
+    if (fmcPath.empty() || panelPath.empty()) {
+        std::fprintf(stderr, "simhost fly: cannot find the %s library (give --gauges DIR)\n",
+                     fmcPath.empty() ? "NavComputer" : "GuidancePanel");
+        return 2;
+    }
+    if (!TextFontReady()) {
+        std::fprintf(stderr, "simhost fly: the embedded font cannot be read\n");
+        return 2;
+    }
+    fs::path work = out / WorkFolder;
+    if (!prepare_folder(work, plan))
+        return 2;
+    fs::current_path(work, ignored);
+    set_time_scale(o.scale);
+
+    // The aircraft on the departure, facing along its runway, before the
+    // gauges read it.
+    Host().events.SetPanelThread();
+    SetAircraftModel(true);
+    Host().variables.Set(simhost::token::Units, 0.0);
+    const PlanWaypoint &departure = plan.waypoints.front();
+    double heading = plan.runwayHeading >= 0 ? plan.runwayHeading : departure.course;
+    HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
+    HostAircraft().setClock(StartHours, StartMinutes);
+
+    Gauge *fmc = load(fmcPath, "NavComputer");
+    Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
+    if (panel == nullptr) {
+        unload_all();
+        return 2;
+    }
+    for (int i = 0; i < SettleFrames; ++i)
+        setup_frame();
+
+    std::printf("simhost fly: %s, %.1f NM, time scale %g\n", plan.name.c_str(),
+                plan.waypoints.back().distanceNm, o.scale);
+    std::vector<std::string> written;
+    if (!SelectFmcPlan(*fmc, plan.name, setup_frame, &why)) {
+        std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
+        unload_all();
+        return 1;
+    }
+    write_gauge(*fmc, FmcPictureScale, out / "fmc-route.png", &written);
+    PressFmcKey(*fmc, FmcKey::Legs);
+    setup_frame();
+    write_gauge(*fmc, FmcPictureScale, out / "fmc-legs.png", &written);
+
+    FlightSetup setup;
+    setup.plan = &plan;
+    setup.fmc = fmc;
+    setup.panel = panel;
+    setup.scale = o.scale;
+    double limit = o.limitMinutes > 0.0 ? o.limitMinutes : plan.waypoints.back().minutes * 2.0 + 20.0;
+    setup.limitSeconds = limit * 60.0;
+    setup.liveProgress = terminal_output();
+    FlightRecord record;
+    FlightPictures pictures;
+    FlyRoute(setup, &record, &pictures);
+    unload_all();
+
+    if (pictures.cruise) {
+        write_picture(out / "fmc-progress-cruise.png", pictures.fmcCruise, &written);
+        write_picture(out / "panel-cruise.png", pictures.panelCruise, &written);
+    }
+    write_picture(out / "fmc-end.png", pictures.fmcEnd, &written);
+    write_picture(out / "panel-end.png", pictures.panelEnd, &written);
+    write_picture(out / "track.png", PlotTrack(plan, record), &written);
+    if (WriteEventLog((out / "events.log").string(), record))
+        written.push_back((out / "events.log").string());
+    if (WriteTrackCsv((out / "track.csv").string(), record))
+        written.push_back((out / "track.csv").string());
+    std::string summary = SummaryText(plan, record);
+    std::ofstream((out / "summary.txt").string(), std::ios::binary) << summary;
+    written.push_back((out / "summary.txt").string());
+
+    std::printf("%s", summary.c_str());
+    std::printf("written:\n");
+    for (const std::string &path : written)
+        std::printf("  %s\n", path.c_str());
+    std::fflush(stdout);
+    return OutcomeOf(plan, record).destinationReached ? 0 : 1;
+}

@@ -1,0 +1,236 @@
+// The paced flight of `simhost fly`. State: the flight's watch below, for
+// one call of FlyRoute; the record and pictures are the caller's.
+//
+// Pacing: a frame is due every 1/18 simulated second, that is every
+// 1/(18 x scale) wall second. When the host falls behind (a slow machine, a
+// sanitizer build) a frame flies up to a quarter of a simulated second, so
+// the aircraft keeps pace with the FMC's sequencer threads, whose sleeps
+// are divided by the same scale.
+#include "simhost/fly_flight.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "simhost/fly_cockpit.h"
+#include "simhost/gauge.h"
+#include "simhost/gauge_picture.h"
+#include "simhost/host_state.h"
+#include "simhost/route_geometry.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double LongestFrame = 0.25;     // simulated seconds
+constexpr double SampleEvery = 1.0;       // simulated seconds between track samples
+constexpr double CruiseSettled = 20.0;    // simulated seconds level at cruise before its pictures
+constexpr double CruiseBand = 300.0;      // feet around the cruise altitude
+constexpr double AfterEnd = 2.0;          // simulated seconds flown after the end, for the pictures
+constexpr double LoneEndWait = 15.0;      // EXEC ended without a disconnection, or the reverse
+constexpr double ProgressEvery = 0.2;     // wall seconds between rewrites of the live line
+
+struct Watch {
+    const FlightSetup &setup;
+    FlightRecord &record;
+    FlightPictures &pictures;
+    int to = 1;               // the FMC's TO waypoint as the PROGRESS page shows it
+    bool execSeen = false, autopilotSeen = false;
+    double nextSample = 0.0;
+    double cruiseSince = -1.0;
+    double endAt = -1.0;      // simulated time at which the flight stops
+    double nextProgress = 0.0;
+    int lastTenth = -1;
+    bool progressShown = false;
+    Clock::duration pausedWall{};
+};
+
+double value(uint32_t token) { return Host().variables.Get(token); }
+
+FlightMoment moment_now(double time)
+{
+    const simhost::FlightModel &m = HostAircraft();
+    return {true, time, m.latitude(), m.longitude(), m.altitudeFeet()};
+}
+
+void sample(Watch &w, double time)
+{
+    namespace t = simhost::token;
+    const simhost::FlightModel &m = HostAircraft();
+    TrackSample s;
+    s.time = time;
+    s.lat = m.latitude();
+    s.lon = m.longitude();
+    s.altitudeFt = m.altitudeFeet();
+    s.speedKt = value(t::Airspeed);
+    s.heading = value(t::Heading);
+    s.vsFpm = m.verticalSpeed();
+    s.selectedHeading = value(t::SelectedHeading);
+    s.selectedAltitude = value(t::SelectedAltitude);
+    s.selectedVs = value(t::SelectedVs);
+    s.selectedSpeed = value(t::SelectedSpeed);
+    s.autopilot = value(t::ApMaster) != 0.0;
+    s.autothrottle = value(t::Autothrottle) != 0.0;
+    s.headingMode = value(t::HeadingMode) != 0.0;
+    s.altitudeHold = value(t::AltitudeHold) != 0.0;
+    s.phase = m.phase();
+    s.to = w.to;
+    w.record.track.push_back(s);
+}
+
+// The FMC's TO waypoint moved on: the one it left was sequenced, in order
+// when the new one is the next of the plan.
+void follow_sequencing(Watch &w, double time)
+{
+    const std::vector<PlanWaypoint> &plan = w.setup.plan->waypoints;
+    std::string ident = ProgressToIdent(*w.setup.fmc);
+    if (ident.empty() || ident == plan[w.to].label)
+        return;
+    for (size_t j = w.to + 1; j < plan.size(); ++j)
+        if (plan[j].label == ident) {
+            const simhost::FlightModel &m = HostAircraft();
+            w.record.sequenced.push_back({w.to, j == (size_t)w.to + 1, time, m.latitude(), m.longitude()});
+            w.to = (int)j;
+            return;
+        }
+}
+
+void picture(const Gauge &gauge, int scale, Canvas *out)
+{
+    std::string ignored; // a malformed bitmap leaves the picture without it
+    RenderGauge(gauge, scale, out, &ignored);
+}
+
+// "climb  TO SXC  12.3 NM  8500 ft  250 kt  12%  00:03:10"
+void progress(Watch &w, double time, double wall, bool last)
+{
+    const FlyPlan &plan = *w.setup.plan;
+    const simhost::FlightModel &m = HostAircraft();
+    const PlanWaypoint &to = plan.waypoints[w.to];
+    double toGo = DistanceNm({m.latitude(), m.longitude()}, {to.lat, to.lon});
+    double total = std::max(plan.waypoints.back().distanceNm, 0.1);
+    double share = std::clamp((to.distanceNm - toGo) / total, 0.0, 1.0);
+    if (w.record.execEnded.happened)
+        share = 1.0;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-13s TO %-6s %6.1f NM %6.0f ft %4.0f kt %4.0f%%  %s", m.phase(),
+                  to.label.c_str(), toGo, m.altitudeFeet(), value(simhost::token::Airspeed), share * 100.0,
+                  ClockText(time).c_str());
+    if (w.setup.liveProgress) {
+        if (!last && wall < w.nextProgress)
+            return;
+        w.nextProgress = wall + ProgressEvery;
+        std::printf("\r%s ", line);
+        w.progressShown = true;
+        if (last)
+            std::printf("\n");
+    } else {
+        // Without a terminal: a line at each tenth of the route.
+        int tenth = (int)(share * 10.0);
+        if (tenth == w.lastTenth && !last)
+            return;
+        w.lastTenth = tenth;
+        std::printf("%s\n", line);
+    }
+    std::fflush(stdout);
+}
+
+// After each frame: the track, sequencing, the end of the route and the
+// pictures. Returns false once the flight is over.
+bool observe(Watch &w, double time, double wall)
+{
+    if (time >= w.nextSample) {
+        sample(w, time);
+        w.nextSample += SampleEvery;
+    }
+    follow_sequencing(w, time);
+
+    bool exec = FmcExecShown(*w.setup.fmc);
+    w.execSeen = w.execSeen || exec;
+    if (w.execSeen && !exec && !w.record.execEnded.happened)
+        w.record.execEnded = moment_now(time);
+    bool autopilot = value(simhost::token::ApMaster) != 0.0;
+    w.autopilotSeen = w.autopilotSeen || autopilot;
+    if (w.autopilotSeen && !autopilot && !w.record.autopilotOff.happened)
+        w.record.autopilotOff = moment_now(time);
+
+    const simhost::FlightModel &m = HostAircraft();
+    bool level = std::string(m.phase()) == "cruise" &&
+                 std::fabs(m.altitudeFeet() - w.setup.plan->cruiseAltitude) < CruiseBand;
+    if (!level || w.pictures.cruise)
+        w.cruiseSince = -1.0;
+    else if (w.cruiseSince < 0.0)
+        w.cruiseSince = time;
+    else if (time - w.cruiseSince >= CruiseSettled) {
+        Clock::time_point before = Clock::now();
+        picture(*w.setup.fmc, FmcPictureScale, &w.pictures.fmcCruise);
+        picture(*w.setup.panel, PanelPictureScale, &w.pictures.panelCruise);
+        w.pictures.cruise = true;
+        // Simulated time stands still while the pictures are drawn.
+        w.pausedWall += Clock::now() - before;
+    }
+
+    if (w.endAt < 0.0) {
+        const FlightMoment &e = w.record.execEnded, &a = w.record.autopilotOff;
+        if (e.happened && a.happened)
+            w.endAt = time + AfterEnd;
+        else if (e.happened || a.happened)
+            w.endAt = (e.happened ? e.time : a.time) + LoneEndWait;
+        else if (time >= w.setup.limitSeconds) {
+            w.record.timedOut = true;
+            w.endAt = time;
+        }
+    }
+    bool over = w.endAt >= 0.0 && time >= w.endAt;
+    progress(w, time, wall, over);
+    return !over;
+}
+
+} // namespace
+
+void RunHostFrame(double seconds, double time, FlightRecord *record)
+{
+    std::vector<AppliedEvent> applied;
+    AircraftFrame(seconds, &applied);
+    if (record != nullptr)
+        for (const AppliedEvent &a : applied)
+            record->events.push_back({time, a});
+    // The aircraft took its copy; the host's own log is not read here.
+    Host().events.Drain();
+    for (size_t g = 0; g < Host().gauges.size(); ++g)
+        Host().gauges[g]->Frame();
+}
+
+void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pictures)
+{
+    Watch w{setup, *record, *pictures};
+    record->scale = setup.scale;
+    const double frame = ScriptFrameSeconds;
+    Clock::time_point start = Clock::now();
+    PressFmcKey(*setup.fmc, FmcKey::Exec);
+    PressFmcKey(*setup.fmc, FmcKey::Prog);
+    double time = 0.0;
+    for (;;) {
+        Clock::time_point origin = start + w.pausedWall;
+        Clock::time_point due = origin + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>((time + frame) / setup.scale));
+        if (Clock::now() < due)
+            std::this_thread::sleep_until(due);
+        double wall = std::chrono::duration<double>(Clock::now() - origin).count();
+        double behind = wall * setup.scale - time;
+        double step = std::clamp(behind, frame, LongestFrame);
+        record->largestLagSeconds = std::max(record->largestLagSeconds, behind - step);
+        time += step;
+        RunHostFrame(step, time, record);
+        if (!observe(w, time, wall))
+            break;
+    }
+    sample(w, time);
+    picture(*setup.fmc, FmcPictureScale, &pictures->fmcEnd);
+    picture(*setup.panel, PanelPictureScale, &pictures->panelEnd);
+    pictures->end = true;
+    record->simulatedSeconds = time;
+    record->wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+}

@@ -1,0 +1,68 @@
+// Writing a flight's key-event log and track. No state.
+#include "simhost/fly_record.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE *f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Closes the file and tells whether every write reached it.
+bool finish(File file)
+{
+    std::FILE *f = file.release();
+    bool ok = std::ferror(f) == 0;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+std::string ClockText(double seconds)
+{
+    long whole = seconds > 0.0 ? std::lround(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+bool WriteEventLog(const std::string &path, const FlightRecord &record)
+{
+    File file(std::fopen(path.c_str(), "w"));
+    if (!file)
+        return false;
+    std::fprintf(file.get(), "# time (simulated, since EXEC)  event  value  from  what it does\n");
+    for (const LoggedEvent &e : record.events) {
+        const KeyEvent &key = e.applied.key;
+        const char *name = simhost::KeyEventName(key.event);
+        char from[24];
+        if (key.thread == 0)
+            std::snprintf(from, sizeof from, "panel");
+        else
+            std::snprintf(from, sizeof from, "thread %d", key.thread);
+        std::fprintf(file.get(), "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
+                     key.event, key.value, from, name != nullptr ? name : "?",
+                     e.applied.modelled ? "" : "  (not modelled)");
+    }
+    return finish(std::move(file));
+}
+
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
+{
+    File file(std::fopen(path.c_str(), "w"));
+    if (!file)
+        return false;
+    std::fprintf(file.get(),
+                 "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
+                 "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
+    for (const TrackSample &s : record.track)
+        std::fprintf(file.get(), "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
+                     s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
+                     s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
+                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);
+    return finish(std::move(file));
+}

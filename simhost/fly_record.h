@@ -1,0 +1,62 @@
+// What `simhost fly` records of a flight: the track sampled once a
+// simulated second, every key event with the time it was applied and
+// whether the aircraft acts on it, the waypoints as the FMC sequenced them,
+// and where EXEC ended and the autopilot disconnected; and the writers of
+// the key-event log and the track CSV. State: one FlightRecord per flight.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "simhost/aircraft.h"
+
+struct TrackSample {
+    double time = 0.0; // simulated seconds since EXEC
+    double lat = 0.0, lon = 0.0, altitudeFt = 0.0, speedKt = 0.0, heading = 0.0, vsFpm = 0.0;
+    double selectedHeading = 0.0, selectedAltitude = 0.0, selectedVs = 0.0, selectedSpeed = 0.0;
+    bool autopilot = false, autothrottle = false, headingMode = false, altitudeHold = false;
+    const char *phase = "";
+    int to = 0; // the FMC's TO waypoint
+};
+
+struct LoggedEvent {
+    double time;
+    AppliedEvent applied;
+};
+
+// A waypoint as the FMC sequenced it (its TO waypoint moved on from it).
+struct SequencedWaypoint {
+    int index;      // the plan's record
+    bool inOrder;   // it was the TO waypoint when sequenced, the one after the one before
+    double time;
+    double lat, lon;
+};
+
+struct FlightMoment {
+    bool happened = false;
+    double time = 0.0;
+    double lat = 0.0, lon = 0.0, altitudeFt = 0.0;
+};
+
+struct FlightRecord {
+    double scale = 1.0;
+    std::vector<TrackSample> track;
+    std::vector<LoggedEvent> events;
+    std::vector<SequencedWaypoint> sequenced;
+    FlightMoment execEnded, autopilotOff;
+    double simulatedSeconds = 0.0; // from EXEC to the end
+    double wallSeconds = 0.0;
+    double largestLagSeconds = 0.0; // simulated seconds the host fell behind the time scale
+    bool timedOut = false;
+};
+
+// "hh:mm:ss" of simulated seconds.
+std::string ClockText(double seconds);
+
+// One line per key event: time, number, value, the thread it came from
+// (panel, or sequencer 1, 2, ...), what it does, and "not modelled" for an
+// event the aircraft does not act on. False when the file cannot be written.
+bool WriteEventLog(const std::string &path, const FlightRecord &record);
+
+// The track as CSV with a header line. False when it cannot be written.
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record);
