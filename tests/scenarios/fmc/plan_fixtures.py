@@ -265,6 +265,7 @@ def guidance_fixtures():
     heading = meridian([("APT", "START", 0, 5000, 0, 0, 0), ("WPT", "ALPHA", 10, 5000, 0, 0, 2),
                         ("WPT", "BRAVO", 20, 5000, 0, 0, 4), ("APT", "DEST", 30, 5000, 0, 0, 6)])
     write("guidance_heading_steps", "HDG.pln", plan(GUIDE, heading))
+    write("exec_autopilot_drop", "HDG.pln", plan(GUIDE, heading))
 
     # Vertical steps: climb 2000 and descent 1800 ft/min; the TO waypoint at
     # 9000 ft, the next at 5001 ft.
@@ -278,6 +279,7 @@ def guidance_fixtures():
     kill = plan(GUIDE, meridian([("APT", "START", 0, 5000, 0, 0, 0),
                                  ("WPT", "ALPHA", 10, 9000, 0, 0, 2),
                                  ("APT", "DEST", 20, 5000, 0, 0, 4)]))
+    write("sequencer_kill_both", "KILL.pln", kill)
     write("sequencer_kill_heading", "KILL.pln", kill)
     write("sequencer_kill_vertical", "KILL.pln", kill)
 
