@@ -254,6 +254,11 @@ def guidance_fixtures():
           plan(GUIDE, meridian([("APT", "START", 0, 3000, 0, 0, 0),
                                 ("APT", "DEST", 10, 3000, 0, 0, 3)])))
 
+    # A last leg of 18 NM after a waypoint 2 NM out.
+    write("exec_last_leg", "LAST.pln",
+          plan(GUIDE, meridian([("APT", "START", 0, 5000, 0, 0, 0), ("WPT", "WPT1", 2, 5000, 0, 0, 1),
+                                ("APT", "DEST", 20, 5000, 0, 0, 6)])))
+
     # Seven records 2 NM apart at 5000 ft: sequences one after the other.
     seven = meridian([("APT", "START", 0, 5000, 0, 0, 0)] +
                      [("WPT", f"WPT{n}", 2 * n, 5000, 0, 0, n) for n in range(1, 6)] +
