@@ -306,6 +306,8 @@ def guidance_fixtures():
     write("state_long_path", long_name, plan(["CRUISE_SPEED=250"], progress))
     write_file("state_long_path", "Gauges/fp.tmp", (long_path + "\r\n3\r\n1\r\n0\r\n").encode())
     write("state_no_folder", "P.pln", three)
+    write_file("state_plan_gone", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\GONE.pln\r\n2\r\n1\r\n0\r\n")
 
 
 if __name__ == "__main__":
