@@ -1,9 +1,12 @@
 #!/bin/bash
-# The demo: builds the two gauges and simhost (release, build/release),
-# loads both gauges into simhost as the simulator would, runs some frames
-# and writes a picture of each gauge into out/.
+# The demo: builds the two gauges and simhost (release, build/release) and
+# flies a sample plan with `simhost fly`: both gauges on one panel, the plan
+# loaded and EXEC pressed by clicks on the FMC's keys, the FMC flying the
+# simulated aircraft to the destination through the autopilot, about a
+# minute of wall time. The pictures, the track plot, the key-event log, the
+# track and the summary land in out/fly/.
 #
-#   scripts/demo.sh
+#   scripts/demo.sh [PLAN.pln [TIME_SCALE]]    (default: KLAX-KSAN, 25)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build/release
@@ -29,29 +32,15 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 ninja -C "$build" -j2 simhost NavComputer GuidancePanel
 
-# The gauges' current directory: the sample plans, and room for the FMC's
-# state file, outside the repository's sources.
-run=$out/demo-run
-rm -rf "$run"
-mkdir -p "$run"
-if [ -d "$repo/data/NavData" ]; then
-    cp -R "$repo/data/NavData" "$run/"
-fi
+plan=${1:-$repo/data/NavData/FlightPlans/KLAX-KSAN.pln}
+scale=${2:-25}
+echo "== flying $(basename "$plan") in simhost (time scale $scale)"
+status=0
+"$build/simhost/simhost" fly --plan "$plan" --scale "$scale" --out "$out/fly" || status=$?
 
-echo "== running both gauges in simhost"
-"$build/simhost/simhost" run --dir "$run" - <<SCRIPT
-load $build/fmc/NavComputer
-load $build/panel/GuidancePanel
-var 0x6b 270      # the autopilot's selected heading, shown on the panel
-var 0x6d 12000    # and its selected altitude
-frame 5
-use NavComputer
-screen
-png $out/NavComputer.png
-use GuidancePanel
-png $out/GuidancePanel.png
-SCRIPT
-
-echo "== pictures:"
-echo "   $out/NavComputer.png"
-echo "   $out/GuidancePanel.png"
+echo "== pictures in $out/fly/:"
+echo "   track.png                 the flown track over the planned route"
+echo "   fmc-route.png, fmc-legs.png, fmc-progress-cruise.png, fmc-end.png"
+echo "   panel-cruise.png, panel-end.png"
+echo "   summary.txt, events.log, track.csv"
+exit $status

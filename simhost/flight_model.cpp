@@ -88,7 +88,9 @@ void FlightModel::publishPosition()
 
 void FlightModel::publishClock()
 {
-    double day = std::fmod(clockBase_ + clock_, 86400.0);
+    // A microsecond over, so that a time summed from fractions of a second
+    // that lands on a minute shows that minute.
+    double day = std::fmod(clockBase_ + clock_ + 1e-6, 86400.0);
     publishedHours_ = std::floor(day / 3600.0);
     publishedMinutes_ = std::floor(std::fmod(day, 3600.0) / 60.0);
     setVar(token::ClockHours, publishedHours_);
@@ -166,6 +168,7 @@ void FlightModel::step(double seconds)
     if (!(seconds > 0.0))
         return;
     adoptScriptChanges();
+    clock_ += seconds;
     int count = (int)std::ceil(seconds / LongestStep);
     for (int i = 0; i < count; ++i)
         substep(seconds / count);
@@ -175,7 +178,6 @@ void FlightModel::step(double seconds)
 
 void FlightModel::substep(double seconds)
 {
-    clock_ += seconds;
     if (on(token::OnGround)) {
         stepGround(seconds);
     } else {

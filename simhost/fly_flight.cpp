@@ -221,7 +221,10 @@ void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pi
         double wall = std::chrono::duration<double>(Clock::now() - origin).count();
         double behind = wall * setup.scale - time;
         double step = std::clamp(behind, frame, LongestFrame);
-        record->largestLagSeconds = std::max(record->largestLagSeconds, behind - step);
+        if (behind - step > record->largestLagSeconds) {
+            record->largestLagSeconds = behind - step;
+            record->largestLagAt = time;
+        }
         time += step;
         RunHostFrame(step, time, record);
         if (!observe(w, time, wall))

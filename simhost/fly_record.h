@@ -47,6 +47,7 @@ struct FlightRecord {
     double simulatedSeconds = 0.0; // from EXEC to the end
     double wallSeconds = 0.0;
     double largestLagSeconds = 0.0; // simulated seconds the host fell behind the time scale
+    double largestLagAt = 0.0;
     bool timedOut = false;
 };
 

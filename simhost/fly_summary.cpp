@@ -120,7 +120,8 @@ std::string SummaryText(const FlyPlan &plan, const FlightRecord &record)
     out += format("time flown: %s simulated, %.0f s wall at time scale %g", ClockText(record.simulatedSeconds).c_str(),
                   record.wallSeconds, record.scale);
     if (record.largestLagSeconds > 1.0)
-        out += format(" (the host fell behind by up to %.1f s)", record.largestLagSeconds);
+        out += format(" (the host fell behind by up to %.1f s, at %s)", record.largestLagSeconds,
+                      ClockText(record.largestLagAt).c_str());
     out += "\n";
     out += format("result: %s\n", outcome.destinationReached ? "destination reached"
                                   : record.timedOut         ? "time limit reached before the end of the route"
