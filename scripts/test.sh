@@ -11,6 +11,9 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 jobs=2 # the machines are shared: never more than two compile jobs
+# Named shared-memory blocks belong to the whole machine: this run's gauges
+# prefix theirs, so that another run on the same machine never meets them.
+export GAUGE_SHM_PREFIX="run$$_"
 
 # Debian packages the native build and tests need.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2
@@ -70,7 +73,8 @@ step_tsan() {
         export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
         "$tsan/tests/unit/guidance/guidance_sequencer_test"
         for scenario in "$repo"/tests/scenarios/fmc/sequencer_*.sim \
-                        "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim; do
+                        "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim \
+                        "$repo"/tests/scenarios/fmc/exec_autopilot_drop.sim; do
             echo "scenario $(basename "$scenario" .sim)"
             bash "$repo/tests/run_scenario.sh" "$scenario" "$tsan/fmc" "$tsan/simhost/simhost"
         done
