@@ -85,13 +85,25 @@ void PlatformUnmapFile(PlatformFileView *view)
     memset(view, 0, sizeof *view);
 }
 
+// A prefix for every block name, read once from GAUGE_SHM_PREFIX (empty
+// by default). Named blocks belong to the whole machine; a test run sets a
+// prefix of its own so that two runs on one machine never share a block.
+static const char *block_prefix(void)
+{
+    static const char *prefix = [] {
+        const char *text = getenv("GAUGE_SHM_PREFIX");
+        return text != nullptr && strlen(text) < 32 ? text : "";
+    }();
+    return prefix;
+}
+
 // Shared-memory names carry a leading slash on posix. A name too long for
 // the block record is refused rather than cut into another block's name.
 static bool block_path(const char *name, char *out, size_t capacity)
 {
     if (strlen(name) >= sizeof(PlatformSharedBlock::name))
         return false;
-    snprintf(out, capacity, "/%s", name);
+    snprintf(out, capacity, "/%s%s", block_prefix(), name);
     return true;
 }
 
@@ -109,7 +121,7 @@ static bool map_block(int fd, uint32_t size, PlatformSharedBlock *block)
 bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
-    char path[80];
+    char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
     int fd = shm_open(path, O_RDWR | O_CREAT | O_EXCL, 0600);
@@ -138,7 +150,7 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
-    char path[80];
+    char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
     int fd = shm_open(path, O_RDWR, 0600);
@@ -161,7 +173,7 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block)
     if (block->bytes != nullptr)
         munmap(block->bytes, block->size);
     if (block->created) {
-        char path[80];
+        char path[112];
         block_path(block->name, path, sizeof path);
         shm_unlink(path);
     }

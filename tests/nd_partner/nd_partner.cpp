@@ -34,6 +34,14 @@
 // The platform layer looks resources up in this table; the partner has none.
 const PlatformResource PlatformResources[] = {{nullptr, 0, nullptr, 0}};
 
+// The system name of a block, as the platform layer forms it: a leading
+// slash and the run's GAUGE_SHM_PREFIX, if any.
+static std::string block_path(const char *name)
+{
+    const char *prefix = getenv("GAUGE_SHM_PREFIX");
+    return std::string("/") + (prefix != nullptr ? prefix : "") + name;
+}
+
 static int hex_value(char c)
 {
     if (c >= '0' && c <= '9')
@@ -128,7 +136,7 @@ static bool block_holds(const char *name, uint32_t offset, const std::string &by
 // A block that exists, mappable or not.
 static bool block_exists(const char *name)
 {
-    std::string path = std::string("/") + name;
+    std::string path = block_path(name);
     int fd = shm_open(path.c_str(), O_RDONLY, 0);
     if (fd < 0)
         return false;
@@ -165,7 +173,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if (strcmp(command, "remove") == 0 && argc == 3) {
-        std::string path = std::string("/") + name;
+        std::string path = block_path(name);
         shm_unlink(path.c_str());
         return 0;
     }
@@ -173,7 +181,7 @@ int main(int argc, char **argv)
         uint32_t size = 0;
         if (!parse_count(argv[3], &size))
             return fail("bad size", name);
-        std::string path = std::string("/") + name;
+        std::string path = block_path(name);
         if (size == 0) {
             // An empty name: it exists, but no instrument can map it.
             int fd = shm_open(path.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
