@@ -16,6 +16,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/platform.h"
 #include "simhost/aircraft.h"
 #include "simhost/fly_cockpit.h"
 #include "simhost/fly_flight.h"
@@ -198,6 +199,23 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
 
 void setup_frame() { RunHostFrame(ScriptFrameSeconds, 0.0, nullptr); }
 
+// The gauges' named blocks are the machine's: a block that another program
+// already holds is shared with it, and keeps its own size (a plan longer
+// than the block is cut). Say so, since the flight may then go astray.
+void warn_of_held_blocks()
+{
+    for (const char *name : {"fltplanMap0", "fltplanMap1", "NDPassData"}) {
+        PlatformSharedBlock block;
+        if (!PlatformAttachSharedBlock(name, &block))
+            continue;
+        std::fprintf(stderr,
+                     "simhost fly: warning: another program holds the shared block %s (%u bytes); "
+                     "the gauges will share it\n",
+                     name, (unsigned)block.size);
+        PlatformCloseSharedBlock(&block);
+    }
+}
+
 } // namespace
 
 int FlyCommand(int argc, char **argv)
@@ -241,6 +259,7 @@ int FlyCommand(int argc, char **argv)
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
     HostAircraft().setClock(StartHours, StartMinutes);
 
+    warn_of_held_blocks();
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
     if (panel == nullptr) {

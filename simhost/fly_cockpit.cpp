@@ -88,7 +88,15 @@ std::string ScreenLine(const Gauge &gauge, size_t i)
     return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-bool FmcExecShown(const Gauge &fmc) { return ScreenLine(fmc, BottomLine).find("EXEC") != std::string::npos; }
+std::string FmcBottomLine(const Gauge &fmc) { return trimmed(ScreenLine(fmc, BottomLine)); }
+
+bool FmcExecShown(const Gauge &fmc) { return FmcBottomLine(fmc).find(" EXEC ") != std::string::npos; }
+
+bool FmcExecOffShown(const Gauge &fmc)
+{
+    std::string line = FmcBottomLine(fmc);
+    return !line.empty() && line.find_first_not_of('-') == std::string::npos;
+}
 
 std::string ProgressToIdent(const Gauge &fmc)
 {

@@ -18,8 +18,11 @@ void PressFmcKey(Gauge &fmc, FmcKey key);
 // a line it does not have.
 std::string ScreenLine(const Gauge &gauge, size_t i);
 
-// The FMC's bottom line shows EXEC engaged.
+// The FMC's bottom line (EXEC, dashes, or a fault report), blanks cut.
+std::string FmcBottomLine(const Gauge &fmc);
+// The bottom line shows EXEC engaged; shows EXEC off (dashes only).
 bool FmcExecShown(const Gauge &fmc);
+bool FmcExecOffShown(const Gauge &fmc);
 
 // The ident of the TO waypoint on the PROGRESS page, or empty when the page
 // does not show one.

@@ -43,7 +43,6 @@ struct Watch {
     double endAt = -1.0;      // simulated time at which the flight stops
     double nextProgress = 0.0;
     int lastTenth = -1;
-    bool progressShown = false;
     Clock::duration pausedWall{};
 };
 
@@ -123,7 +122,6 @@ void progress(Watch &w, double time, double wall, bool last)
             return;
         w.nextProgress = wall + ProgressEvery;
         std::printf("\r%s ", line);
-        w.progressShown = true;
         if (last)
             std::printf("\n");
     } else {
@@ -147,10 +145,13 @@ bool observe(Watch &w, double time, double wall)
     }
     follow_sequencing(w, time);
 
-    bool exec = FmcExecShown(*w.setup.fmc);
-    w.execSeen = w.execSeen || exec;
-    if (w.execSeen && !exec && !w.record.execEnded.happened)
+    w.execSeen = w.execSeen || FmcExecShown(*w.setup.fmc);
+    if (w.execSeen && FmcExecOffShown(*w.setup.fmc) && !w.record.execEnded.happened)
         w.record.execEnded = moment_now(time);
+    // A fault report takes the bottom line's place.
+    std::string bottom = FmcBottomLine(*w.setup.fmc);
+    if (w.record.fmcFault.empty() && bottom.find("EXCEPTION") != std::string::npos)
+        w.record.fmcFault = bottom + ", " + ClockText(time) + " flown";
     bool autopilot = value(simhost::token::ApMaster) != 0.0;
     w.autopilotSeen = w.autopilotSeen || autopilot;
     if (w.autopilotSeen && !autopilot && !w.record.autopilotOff.happened)

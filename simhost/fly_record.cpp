@@ -60,7 +60,8 @@ bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
                  "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
                  "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
     for (const TrackSample &s : record.track)
-        std::fprintf(file.get(), "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
+        std::fprintf(file.get(),
+                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
                      s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
                      s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
                      s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);

@@ -44,6 +44,7 @@ struct FlightRecord {
     std::vector<LoggedEvent> events;
     std::vector<SequencedWaypoint> sequenced;
     FlightMoment execEnded, autopilotOff;
+    std::string fmcFault; // the first fault report the FMC showed, and when
     double simulatedSeconds = 0.0; // from EXEC to the end
     double wallSeconds = 0.0;
     double largestLagSeconds = 0.0; // simulated seconds the host fell behind the time scale

@@ -117,14 +117,16 @@ std::string SummaryText(const FlyPlan &plan, const FlightRecord &record)
                   ClockText(at).c_str(), w[leg - 1].label.c_str(), w[leg].label.c_str());
     out += "EXEC ended: " + moment_text(plan, record.execEnded) + "\n";
     out += "autopilot disconnected: " + moment_text(plan, record.autopilotOff) + "\n";
-    out += format("time flown: %s simulated, %.0f s wall at time scale %g", ClockText(record.simulatedSeconds).c_str(),
-                  record.wallSeconds, record.scale);
+    out += "FMC fault: " + (record.fmcFault.empty() ? std::string("none") : record.fmcFault) + "\n";
+    out += format("time flown: %s simulated, %.0f s wall at time scale %g",
+                  ClockText(record.simulatedSeconds).c_str(), record.wallSeconds, record.scale);
     if (record.largestLagSeconds > 1.0)
         out += format(" (the host fell behind by up to %.1f s, at %s)", record.largestLagSeconds,
                       ClockText(record.largestLagAt).c_str());
     out += "\n";
-    out += format("result: %s\n", outcome.destinationReached ? "destination reached"
-                                  : record.timedOut         ? "time limit reached before the end of the route"
-                                                            : "the route did not end at the destination");
+    const char *result = outcome.destinationReached ? "destination reached"
+                         : record.timedOut           ? "time limit reached before the end of the route"
+                                                     : "the route did not end at the destination";
+    out += format("result: %s\n", result);
     return out;
 }

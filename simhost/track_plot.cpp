@@ -14,6 +14,7 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr int Width = 1200, Height = 900;
 constexpr int Margin = 70;
+constexpr int Header = 70; // the title and legend, above the drawing area
 constexpr uint32_t Background = 0xF7F6F2;
 constexpr uint32_t GridColour = 0xE2E0D8;
 constexpr uint32_t RouteColour = 0x2A62C9;
@@ -56,12 +57,12 @@ Projection fit(const FlyPlan &plan, const FlightRecord &record)
     for (const TrackSample &s : record.track)
         extend(s.lat, s.lon);
     double spanX = std::max(maxX - minX, 1.0), spanY = std::max(maxY - minY, 1.0);
-    p.pixelsPerNm = std::min((Width - 2.0 * Margin) / spanX, (Height - 2.0 * Margin - 40) / spanY);
+    p.pixelsPerNm = std::min((Width - 2.0 * Margin) / spanX, (Height - 2.0 * Margin - Header) / spanY);
     p.minX = minX;
     p.maxY = maxY;
     // Centred in the drawing area below the title.
     p.left = (Width - spanX * p.pixelsPerNm) / 2.0;
-    p.top = Margin + 40 + (Height - 2.0 * Margin - 40 - spanY * p.pixelsPerNm) / 2.0;
+    p.top = Margin + Header + (Height - 2.0 * Margin - Header - spanY * p.pixelsPerNm) / 2.0;
     return p;
 }
 
@@ -81,8 +82,10 @@ double scale_length(double pixelsPerNm)
 void DrawLine(Canvas &canvas, double x0, double y0, double x1, double y1, double width, uint32_t colour)
 {
     double half = width / 2.0;
-    int xa = (int)std::floor(std::min(x0, x1) - half - 1), xb = (int)std::ceil(std::max(x0, x1) + half + 1);
-    int ya = (int)std::floor(std::min(y0, y1) - half - 1), yb = (int)std::ceil(std::max(y0, y1) + half + 1);
+    int xa = (int)std::floor(std::min(x0, x1) - half - 1);
+    int xb = (int)std::ceil(std::max(x0, x1) + half + 1);
+    int ya = (int)std::floor(std::min(y0, y1) - half - 1);
+    int yb = (int)std::ceil(std::max(y0, y1) + half + 1);
     xa = std::max(xa, 0);
     ya = std::max(ya, 0);
     xb = std::min(xb, canvas.width - 1);
@@ -126,13 +129,13 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
     // Grid: a line every whole degree of latitude and longitude in view.
     for (int lat = -90; lat <= 90; ++lat) {
         double y = p.y(lat);
-        if (y > Margin + 40 && y < Height - Margin)
+        if (y > Margin + Header && y < Height - Margin)
             DrawLine(canvas, Margin, y, Width - Margin, y, 1.0, GridColour);
     }
     for (int lon = -180; lon < 180; ++lon) {
         double x = p.x(lon);
         if (x > Margin && x < Width - Margin)
-            DrawLine(canvas, x, Margin + 40, x, Height - Margin, 1.0, GridColour);
+            DrawLine(canvas, x, Margin + Header, x, Height - Margin, 1.0, GridColour);
     }
 
     for (size_t i = 1; i < w.size(); ++i)
@@ -169,6 +172,8 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
         int boxWidth = (int)std::max(w[i].label.size() * 10, std::string(altitude).size() * 7) + 6;
         int bx = (int)(x + ux * 14.0) - (ux < -0.3 ? boxWidth : ux > 0.3 ? 0 : boxWidth / 2);
         int by = (int)(y + uy * 14.0) - (uy < -0.3 ? 32 : uy > 0.3 ? 0 : 16);
+        bx = std::clamp(bx, 4, Width - boxWidth - 4);
+        by = std::clamp(by, Header + 20, Height - 36); // clear of the legend
         for (int yy = by; yy < by + 32; ++yy)
             for (int xx = bx; xx < bx + boxWidth; ++xx)
                 canvas.Blend(xx, yy, Background, 200);
@@ -181,7 +186,8 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
     DrawLine(canvas, Margin, 66, Margin + 40, 66, 3.0, RouteColour);
     DrawLabel(canvas, Margin + 50, 59, "planned route", TextColour, 14);
     DrawLine(canvas, Margin + 200, 66, Margin + 240, 66, 2.0, TrackColour);
-    DrawLabel(canvas, Margin + 250, 59, "flown track (FMC guidance, simhost flight model)", TextColour, 14);
+    DrawLabel(canvas, Margin + 250, 59, "flown track (FMC guidance, simhost flight model)", TextColour,
+              14);
     DrawLine(canvas, Margin + 700, 60, Margin + 712, 72, 3.0, EndColour);
     DrawLine(canvas, Margin + 700, 72, Margin + 712, 60, 3.0, EndColour);
     DrawLabel(canvas, Margin + 722, 59, "EXEC ended", TextColour, 14);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Flies a plan with `simhost fly` and checks what it reports: every
 # waypoint between departure and destination sequenced in order, EXEC ended
-# within 3 NM of the destination, the autopilot disconnected, and every
-# output written.
+# within 3 NM of the destination, the autopilot disconnected, no fault
+# report on the FMC, and every output written.
 #
 #   fly_and_check.sh SIMHOST GAUGE_DIR PLAN.pln SCALE [SIMHOST_PREFIX...]
 #
@@ -60,6 +60,10 @@ fi
 line=$(grep '^autopilot disconnected:' "$summary")
 if ! [[ "$line" =~ NM\ from\ $destination, ]]; then
     fail "the autopilot did not disconnect at $destination: $line"
+fi
+
+if ! grep -q '^FMC fault: none$' "$summary"; then
+    fail "$(grep '^FMC fault:' "$summary")"
 fi
 
 if ! grep -q '^result: destination reached$' "$summary"; then
