@@ -42,6 +42,7 @@ constexpr size_t FirstDataLine = 2;
 constexpr size_t ProgressToLine = 6;
 constexpr size_t BottomLine = 13;
 constexpr int LineKeys = 6;
+constexpr size_t NameColumns = 25; // a longer plan name shows cut to this
 // Enough NEXT PAGE presses for the FMC's 255-entry lists.
 constexpr int MaxListPages = 43;
 
@@ -120,7 +121,9 @@ bool SelectFmcPlan(Gauge &fmc, const std::string &name, const std::function<void
     const std::string wanted = upper(name);
     for (int pass = 0; pass < MaxListPages; ++pass) {
         for (int k = 0; k < LineKeys; ++k) {
-            if (upper(trimmed(ScreenLine(fmc, FirstDataLine + 2 * k))) != wanted)
+            std::string shown = upper(trimmed(ScreenLine(fmc, FirstDataLine + 2 * k)));
+            bool cut = shown.size() >= NameColumns && wanted.compare(0, shown.size(), shown) == 0;
+            if (shown.empty() || (shown != wanted && !cut))
                 continue;
             PressFmcKey(fmc, (FmcKey)((int)FmcKey::L1 + k));
             frame();
