@@ -16,11 +16,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 #include "bench/heap_count.h"
+#include "bench/ratio_report.h"
 #include "fmc/flightplan.h"
 #include "fmc/guidance.h"
 #include "fmc/pages.h"
@@ -236,48 +235,20 @@ void BM_UpdatePassProgressExecOn(benchmark::State &state)
 }
 BENCHMARK(BM_UpdatePassProgressExecOn);
 
-// Keeps each run's time per operation, to compare the update with the
-// host's refresh.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() *
-                    (run.time_unit == benchmark::kMicrosecond ? 1e3
-                     : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    // The counter must see an allocation, or its zeros would mean nothing.
-    uint64_t before = HeapAllocations();
-    void *volatile probe = malloc(16);
-    free(probe);
-    if (HeapAllocations() == before) {
-        fprintf(stderr, "the heap allocation counter does not count\n");
+    if (!HeapCounterCounts())
         return 1;
-    }
     WritePlanFolder();
     InstallHost();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto update = reporter.nanoseconds.find("BM_UpdateNoPass");
-    auto refresh = reporter.nanoseconds.find("BM_HostRefresh19");
-    if (update != reporter.nanoseconds.end() && refresh != reporter.nanoseconds.end())
-        printf("update without a pass / host refresh of 19 variables: %.2f (%.1f ns / %.1f ns)\n",
-               update->second / refresh->second, update->second, refresh->second);
+    reporter.PrintRatio("update without a pass / host refresh of 19 variables", "BM_UpdateNoPass",
+                        "BM_HostRefresh19");
     StopSequencers();
     ReleasePlanBlock();
     RemovePlanFolder();

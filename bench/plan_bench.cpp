@@ -11,11 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <unistd.h>
 
 #include "bench/heap_count.h"
+#include "bench/ratio_report.h"
 #include "fmc/flightplan.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"
@@ -159,47 +158,19 @@ void BM_DetailsOpenClose(benchmark::State &state)
 }
 BENCHMARK(BM_DetailsOpenClose);
 
-// Keeps each run's time per operation, to compare the load with the bare work.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() *
-                    (run.time_unit == benchmark::kMicrosecond ? 1e3
-                     : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                 : 1.0);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    // The counter must see an allocation, or its zeros would mean nothing.
-    uint64_t before = HeapAllocations();
-    void *volatile probe = malloc(16);
-    free(probe);
-    if (HeapAllocations() == before) {
-        fprintf(stderr, "the heap allocation counter does not count\n");
+    if (!HeapCounterCounts())
         return 1;
-    }
     WritePlanFolder();
     InstallLines();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto load = reporter.nanoseconds.find("BM_LoadPlan255");
-    auto bare = reporter.nanoseconds.find("BM_BareWork255");
-    if (load != reporter.nanoseconds.end() && bare != reporter.nanoseconds.end())
-        printf("load / bare work: %.2f (%.0f ns / %.0f ns)\n", load->second / bare->second,
-               load->second, bare->second);
+    reporter.PrintRatio("load / bare work", "BM_LoadPlan255", "BM_BareWork255");
     ReleasePlanBlock();
     RemovePlanFolder();
     benchmark::Shutdown();
