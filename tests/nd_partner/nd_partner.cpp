@@ -25,10 +25,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/platform.h"
+#include "simhost/escape.h"
 #include "platform/resource_table.h"
 
 // The platform layer looks resources up in this table; the partner has none.
@@ -42,42 +44,6 @@ static std::string block_path(const char *name)
     return std::string("/") + (prefix != nullptr ? prefix : "") + name;
 }
 
-static int hex_value(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-static bool unescape(const char *text, std::string *bytes)
-{
-    for (size_t i = 0; text[i] != '\0'; ++i) {
-        if (text[i] != '\\') {
-            bytes->push_back(text[i]);
-            continue;
-        }
-        char c = text[++i];
-        if (c == '0')
-            bytes->push_back('\0');
-        else if (c == 'r')
-            bytes->push_back('\r');
-        else if (c == 'n')
-            bytes->push_back('\n');
-        else if (c == '\\')
-            bytes->push_back('\\');
-        else if (c == 'x' && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-            bytes->push_back((char)(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2])));
-            i += 2;
-        } else
-            return false;
-    }
-    return true;
-}
-
 static void print_block(const char *name)
 {
     PlatformSharedBlock block;
@@ -85,22 +51,7 @@ static void print_block(const char *name)
         printf("shm %s missing\n", name);
         return;
     }
-    printf("shm %s %u ", name, block.size);
-    for (uint32_t i = 0; i < block.size; ++i) {
-        unsigned char c = block.bytes[i];
-        if (c == 0)
-            fputs("\\0", stdout);
-        else if (c == '\r')
-            fputs("\\r", stdout);
-        else if (c == '\n')
-            fputs("\\n", stdout);
-        else if (c == '\\')
-            fputs("\\\\", stdout);
-        else if (c < 0x20 || c > 0x7E)
-            printf("\\x%02x", c);
-        else
-            putchar(c);
-    }
+    printf("shm %s %u %s", name, block.size, EscapeBytes(block.bytes, block.size).c_str());
     putchar('\n');
     PlatformCloseSharedBlock(&block);
 }
@@ -213,8 +164,10 @@ int main(int argc, char **argv)
     }
     if (!parse_count(argv[3], &offset))
         return fail("bad offset", name);
-    if (!unescape(argv[4], &bytes))
+    std::optional<std::string> unescaped = UnescapeBytes(argv[4]);
+    if (!unescaped)
         return fail("bad escape in bytes", name);
+    bytes = *unescaped;
 
     if (write) {
         PlatformSharedBlock block;
