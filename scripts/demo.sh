@@ -4,7 +4,8 @@
 # loaded and EXEC pressed by clicks on the FMC's keys, the FMC flying the
 # simulated aircraft to the destination through the autopilot, about a
 # minute of wall time. The pictures, the track plot, the key-event log, the
-# track and the summary land in out/fly/.
+# track and the summary land in out/fly/; the MENU page and the panel as
+# first shown in out/fmc-menu.png and out/panel.png.
 #
 #   scripts/demo.sh [PLAN.pln [TIME_SCALE]]    (default: KLAX-KSAN, 25)
 set -euo pipefail
@@ -32,13 +33,27 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 ninja -C "$build" -j2 simhost NavComputer GuidancePanel
 
+# The two gauges as a pilot first sees them: the FMC's MENU page and the
+# guidance panel, drawn by simhost.
+echo "== drawing the gauges (out/fmc-menu.png, out/panel.png)"
+mkdir -p "$out"
+"$build/simhost/simhost" run --dir "$out" - <<EOF
+load $build/fmc/NavComputer
+frame
+png fmc-menu.png
+load $build/panel/GuidancePanel
+frame 2
+png panel.png
+EOF
+
 plan=${1:-$repo/data/NavData/FlightPlans/KLAX-KSAN.pln}
 scale=${2:-25}
 echo "== flying $(basename "$plan") in simhost (time scale $scale)"
 status=0
 "$build/simhost/simhost" fly --plan "$plan" --scale "$scale" --out "$out/fly" || status=$?
 
-echo "== pictures in $out/fly/:"
+echo "== pictures: $out/fmc-menu.png (the FMC's MENU page), $out/panel.png (the guidance panel)"
+echo "== the flight, in $out/fly/:"
 echo "   track.png                 the flown track over the planned route"
 echo "   fmc-route.png, fmc-legs.png, fmc-progress-cruise.png, fmc-end.png"
 echo "   panel-cruise.png, panel-end.png"
