@@ -19,7 +19,7 @@
 #include <string>
 
 #include "bench/heap_count.h"
-#include "bench/ratio_report.h"
+#include "bench/bench_support.h"
 #include "fmc/flightplan.h"
 #include "fmc/guidance.h"
 #include "fmc/pages.h"
@@ -80,25 +80,6 @@ std::string GuidancePlanText()
         text += "\r\n";
     }
     return text;
-}
-
-void WritePlanFolder()
-{
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("guidance_bench." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
-    std::filesystem::current_path(dir);
-    std::string text = GuidancePlanText();
-    FILE *file = fopen("NavData/FlightPlans/GUIDE.pln", "wb");
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-}
-
-void RemovePlanFolder()
-{
-    std::filesystem::path dir = std::filesystem::current_path();
-    std::filesystem::current_path(dir.parent_path());
-    std::filesystem::remove_all(dir);
 }
 
 // The aircraft 6 NM south of ALPHA (the TO waypoint) at 5000 ft, on the
@@ -242,7 +223,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (!HeapCounterCounts())
         return 1;
-    WritePlanFolder();
+    WritePlanFolder("guidance_bench", "GUIDE.pln", GuidancePlanText());
     InstallHost();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
     RatioReporter reporter;

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "bench/heap_count.h"
-#include "bench/ratio_report.h"
+#include "bench/bench_support.h"
 #include "fmc/flightplan.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"
@@ -51,25 +51,6 @@ std::string BenchPlanText()
         text += "\r\n";
     }
     return text;
-}
-
-void WritePlanFolder()
-{
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("plan_bench." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
-    std::filesystem::current_path(dir);
-    std::string text = BenchPlanText();
-    FILE *file = fopen("NavData/FlightPlans/BENCH.pln", "wb");
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-}
-
-void RemovePlanFolder()
-{
-    std::filesystem::path dir = std::filesystem::current_path();
-    std::filesystem::current_path(dir.parent_path());
-    std::filesystem::remove_all(dir);
 }
 
 // The host's line buffers, as InstallElements gives them.
@@ -165,7 +146,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (!HeapCounterCounts())
         return 1;
-    WritePlanFolder();
+    WritePlanFolder("plan_bench", "BENCH.pln", BenchPlanText());
     InstallLines();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
     RatioReporter reporter;

@@ -1,8 +1,10 @@
-// The benchmarks' ratio reporter and the heap counter's self-check.
-#include "bench/ratio_report.h"
+// The benchmarks' ratio reporter, the heap counter's self-check and the
+// plan folder.
+#include "bench/bench_support.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <unistd.h>
 
 #include "bench/heap_count.h"
@@ -39,4 +41,23 @@ bool HeapCounterCounts(void)
         return true;
     fprintf(stderr, "the heap allocation counter does not count\n");
     return false;
+}
+
+void WritePlanFolder(const char *tag, const char *fileName, std::string_view text)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                (std::string(tag) + "." + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "NavData" / "FlightPlans");
+    std::filesystem::current_path(dir);
+    std::string path = std::string("NavData/FlightPlans/") + fileName;
+    FILE *file = fopen(path.c_str(), "wb");
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+}
+
+void RemovePlanFolder(void)
+{
+    std::filesystem::path dir = std::filesystem::current_path();
+    std::filesystem::current_path(dir.parent_path());
+    std::filesystem::remove_all(dir);
 }
