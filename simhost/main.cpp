@@ -14,7 +14,8 @@
 #include <io.h>
 #endif
 
-#include "simhost/fly.h"
+#include "flight/aircraft.h"
+#include "flight/fly.h"
 #include "simhost/host_state.h"
 #include "simhost/script.h"
 #include "simhost/text_font.h"
@@ -69,6 +70,7 @@ static int run(int argc, char **argv)
         return 2;
     }
     Host().events.SetPanelThread();
+    GiveHostAircraft();
     Script script(places);
     return script.Run(scriptPath == "-" ? std::cin : file);
 }

@@ -16,7 +16,6 @@
 #include <sstream>
 
 #include "platform/platform.h"
-#include "simhost/aircraft.h"
 #include "simhost/escape.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
@@ -269,7 +268,9 @@ void Script::Model(const ScriptLine &line)
     want_words(line, 1, 1, "model on|off");
     if (line.words[1] != "on" && line.words[1] != "off")
         fail("usage: model on|off");
-    SetAircraftModel(line.words[1] == "on");
+    if (Host().aircraft.switchTo == nullptr)
+        fail("this host has no simulated aircraft");
+    Host().aircraft.switchTo(line.words[1] == "on");
 }
 
 // ---- Frames and clicks ---------------------------------------------------
@@ -280,7 +281,8 @@ void Script::Frame(const ScriptLine &line)
     uint32_t count = line.words.size() > 1 ? word_arg(line.words[1], "frame count") : 1;
     for (uint32_t i = 0; i < count; ++i) {
         // The aircraft moves first, then every gauge sees it.
-        AircraftFrame(ScriptFrameSeconds, nullptr);
+        if (Host().aircraft.frame != nullptr)
+            Host().aircraft.frame(ScriptFrameSeconds);
         for (size_t g = 0; g < Host().gauges.size(); ++g)
             Host().gauges[g]->Frame();
     }

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <map>
 
-#include "simhost/flight_model.h"
+#include "flight/flight_model.h"
 
 namespace {
 

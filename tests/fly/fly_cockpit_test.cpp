@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "simhost/fly_cockpit.h"
+#include "flight/fly_cockpit.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "simhost/aircraft.h"
+#include "flight/aircraft.h"
 
 struct TrackSample {
     double time = 0.0; // simulated seconds since EXEC

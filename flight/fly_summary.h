@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "simhost/fly_plan.h"
-#include "simhost/fly_record.h"
+#include "flight/fly_plan.h"
+#include "flight/fly_record.h"
 
 // EXEC ends within this distance of the destination.
 constexpr double EndOfRouteNm = 3.0;

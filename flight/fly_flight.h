@@ -9,8 +9,8 @@
 #include <string>
 
 #include "simhost/canvas.h"
-#include "simhost/fly_plan.h"
-#include "simhost/fly_record.h"
+#include "flight/fly_plan.h"
+#include "flight/fly_record.h"
 
 class Gauge;
 

@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "simhost/events.h"
-#include "simhost/flight_model.h"
-
-// The simulated time a script's frame advances the model by: the
-// simulator's gauge frame rate is 18 a second.
-constexpr double ScriptFrameSeconds = 1.0 / 18.0;
+#include "simhost/host_state.h"
+#include "flight/flight_model.h"
 
 struct AppliedEvent {
     KeyEvent key;
@@ -31,3 +28,6 @@ void SetAircraftModel(bool on);
 // `applied` when it is given. An event the model does not act on is traced
 // as "model unmodelled 0x<event>" (`trace on unmodelled`).
 void AircraftFrame(double seconds, std::vector<AppliedEvent> *applied);
+
+// Gives the host this aircraft for its scripts' `model` and `frame`.
+void GiveHostAircraft();

@@ -1,7 +1,7 @@
 // Reading a flight plan for `simhost fly`: header keys by substring, the
 // departure runway, and the waypoint records line by line by fixed columns.
 // No state.
-#include "simhost/fly_plan.h"
+#include "flight/fly_plan.h"
 
 #include <cctype>
 #include <cstdlib>

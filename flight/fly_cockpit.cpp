@@ -1,5 +1,5 @@
 // Pressing the FMC's keys and reading its screen for `simhost fly`. No state.
-#include "simhost/fly_cockpit.h"
+#include "flight/fly_cockpit.h"
 
 #include <algorithm>
 #include <cctype>

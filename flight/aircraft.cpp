@@ -1,6 +1,6 @@
 // The host's simulated aircraft and its frame: the key events queued since
 // the last frame, then the model's step. State: the one FlightModel.
-#include "simhost/aircraft.h"
+#include "flight/aircraft.h"
 
 #include <cstdio>
 
@@ -37,4 +37,10 @@ void AircraftFrame(double seconds, std::vector<AppliedEvent> *applied)
             applied->push_back({key, modelled});
     }
     model.step(seconds);
+}
+
+void GiveHostAircraft()
+{
+    Host().aircraft.switchTo = SetAircraftModel;
+    Host().aircraft.frame = [](double seconds) { AircraftFrame(seconds, nullptr); };
 }

@@ -1,12 +1,12 @@
 // Plotting a flight: projection of the route and track to pixels, the
 // drawing of lines, discs and labels, and the picture's layout. No state.
-#include "simhost/track_plot.h"
+#include "flight/track_plot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "simhost/route_geometry.h"
+#include "flight/route_geometry.h"
 #include "simhost/text_font.h"
 
 namespace {

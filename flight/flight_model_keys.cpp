@@ -5,7 +5,7 @@
 // one vertical-speed step 100 display units per minute, one speed step
 // 10 knots. No state of its own: the events change the simulator variables
 // and the model's thrust and speed-brake settings.
-#include "simhost/flight_model.h"
+#include "flight/flight_model.h"
 
 #include <algorithm>
 #include <cmath>

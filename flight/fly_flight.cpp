@@ -6,7 +6,7 @@
 // sanitizer build) a frame flies up to a quarter of a simulated second, so
 // the aircraft keeps pace with the FMC's sequencer threads, whose sleeps
 // are divided by the same scale.
-#include "simhost/fly_flight.h"
+#include "flight/fly_flight.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "simhost/fly_cockpit.h"
+#include "flight/fly_cockpit.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
-#include "simhost/route_geometry.h"
+#include "flight/route_geometry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Distances on a flat projection around the points measured. No state.
-#include "simhost/route_geometry.h"
+#include "flight/route_geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The `simhost fly` command: options, the gauges' working folder, loading
 // both gauges, the clicks that load the plan, and the outputs after the
 // flight. State: none beyond the run.
-#include "simhost/fly.h"
+#include "flight/fly.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,18 +17,18 @@
 #endif
 
 #include "platform/platform.h"
-#include "simhost/aircraft.h"
-#include "simhost/fly_cockpit.h"
-#include "simhost/fly_flight.h"
-#include "simhost/fly_plan.h"
-#include "simhost/fly_summary.h"
+#include "flight/aircraft.h"
+#include "flight/fly_cockpit.h"
+#include "flight/fly_flight.h"
+#include "flight/fly_plan.h"
+#include "flight/fly_summary.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
 #include "simhost/render.h"
 #include "simhost/text_font.h"
-#include "simhost/track_plot.h"
+#include "flight/track_plot.h"
 
 namespace fs = std::filesystem;
 

@@ -1,12 +1,12 @@
 // A flight's summary: sequencing against the plan, distance from the route,
 // the end of the route and the time flown. No state.
-#include "simhost/fly_summary.h"
+#include "flight/fly_summary.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 
-#include "simhost/route_geometry.h"
+#include "flight/route_geometry.h"
 
 namespace {
 

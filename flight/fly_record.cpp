@@ -1,5 +1,5 @@
 // Writing a flight's key-event log and track. No state.
-#include "simhost/fly_record.h"
+#include "flight/fly_record.h"
 
 #include <cmath>
 #include <cstdio>

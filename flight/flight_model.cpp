@@ -4,7 +4,7 @@
 // what flight_model.h lists; everything else lives in the simulator
 // variables (through the accessors). The key events are in
 // flight_model_keys.cpp.
-#include "simhost/flight_model.h"
+#include "flight/flight_model.h"
 
 #include <algorithm>
 #include <cmath>
