@@ -141,12 +141,11 @@ static int32_t AddDegrees(int32_t course, int32_t degrees)
 
 // The course to steer; near the destination EXEC ends. False on a missing
 // record.
-static bool CommandCourse(double deltaLon, double deltaLat, double distance)
+static bool CommandCourse(double deltaLon, double deltaLat, double scale, double distance)
 {
     int32_t a = ActiveWaypointIndex;
     if (distance > 3.0) {
-        int32_t course = RoundAway(std::atan2(deltaLon, deltaLat) * 180.0 / NAV_PI);
-        CommandedCourse = course < 0 ? course + 360 : course;
+        CommandedCourse = CourseToPoint(deltaLon, deltaLat, scale);
     } else if (a != FlightPlan.LastWaypointIndex) {
         const char *next = WaypointAt(a + 1);
         if (next == nullptr)
@@ -240,10 +239,10 @@ static bool VerticalTargets(int32_t *vsSteps, int32_t *speedSteps)
     return true;
 }
 
-bool GuidanceSteps(double deltaLon, double deltaLat, double distance)
+bool GuidanceSteps(double deltaLon, double deltaLat, double scale, double distance)
 {
     SpeedRules();
-    if (!CommandCourse(deltaLon, deltaLat, distance))
+    if (!CommandCourse(deltaLon, deltaLat, scale, distance))
         return false;
     HeadingSteps();
     // The counts as this pass found them: a running vertical sequencer may

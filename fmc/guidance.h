@@ -50,6 +50,12 @@ double LongitudeScale(double latitudeDegrees);
 // short way. `deltaLon` and `deltaLat` receive the differences in degrees.
 double PointDistance(double latA, double lonA, double latW, double lonW, double scale,
                      double *deltaLon, double *deltaLat);
+// The course in whole degrees, 0 to 359, toward a point `deltaLon` and
+// `deltaLat` degrees away, with the longitude difference measured in the
+// same miles as the distance (`scale`, LongitudeScale of the point's
+// latitude), so that a degree of longitude counts less away from the
+// equator.
+int32_t CourseToPoint(double deltaLon, double deltaLat, double scale);
 
 // The update cycle's work before the screen tail: autopilot watch, departure
 // check, change test, take-off time and, when due, the navigation pass.
@@ -61,7 +67,7 @@ void PublishSharedAltitudes(void);
 void DepartureCheck(void);
 void SequencingActions(void);
 // Returns false when a record it needs is missing (the pass then faults).
-bool GuidanceSteps(double deltaLon, double deltaLat, double distance);
+bool GuidanceSteps(double deltaLon, double deltaLat, double scale, double distance);
 // Engages EXEC as install restores it: no click, no counter.
 void RestoreExec(void);
 void EndExec(void);

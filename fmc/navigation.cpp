@@ -69,6 +69,12 @@ double PointDistance(double latA, double lonA, double latW, double lonW, double 
     return std::sqrt(x * x + y * y);
 }
 
+int32_t CourseToPoint(double deltaLon, double deltaLat, double scale)
+{
+    int32_t course = RoundAway(std::atan2(deltaLon * scale, deltaLat * 60.0) * 180.0 / NAV_PI);
+    return course < 0 ? course + 360 : course;
+}
+
 void SendEvent(uint32_t event, uint32_t value) { Host()->SendKeyEvent(event, value); }
 
 void PublishSharedAltitudes(void)
@@ -193,7 +199,7 @@ static bool NavigationPass(void)
         distance = PointDistance(latA, lonA, ParseLatitude(to + 46), ParseLongitude(to + 60), scale,
                                  &deltaLon, &deltaLat);
     }
-    if (ExecActive && !GuidanceSteps(deltaLon, deltaLat, distance))
+    if (ExecActive && !GuidanceSteps(deltaLon, deltaLat, scale, distance))
         return false;
     if (FmcPage == PAGE_PROGRESS) {
         if (!FillProgressRows(latA, lonA, scale))

@@ -87,6 +87,26 @@ TEST(PointDistance, ShortWayAcrossEitherMeridian)
     EXPECT_NEAR(PointDistance(0.0, 0.0, 4.0 / 60.0, 3.0 / k, k, nullptr, nullptr), 5.0, 1e-9);
 }
 
+TEST(CourseToPoint, LongitudeCountsByTheCosineOfLatitude)
+{
+    // A degree of longitude is cos(latitude) of a degree of latitude: at 60
+    // degrees a point 1 degree east and 0.5 north lies north-east, not at 63.
+    struct Case {
+        double latitude, deltaLon, deltaLat;
+        int32_t course;
+    } cases[] = {
+        {0.0, 1.0, 1.0, 45},    {60.0, 1.0, 0.5, 45},   {60.0, -1.0, 0.5, 315},
+        {-60.0, 1.0, -0.5, 135}, {50.0, 0.0, -1.0, 180}, {50.0, -1.0, 0.0, 270},
+        {50.0, 0.0, 1.0, 0},    {49.5, 0.6, 0.0, 90},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CourseToPoint(c.deltaLon, c.deltaLat, LongitudeScale(c.latitude)), c.course)
+            << c.latitude << " " << c.deltaLon << " " << c.deltaLat;
+    // At 51.4 N, 1 degree east and 0.8 south: 142, where the unscaled
+    // difference would give 129.
+    EXPECT_EQ(CourseToPoint(1.0, -0.8, LongitudeScale(51.4)), 142);
+}
+
 TEST(EstimatedClockTime, LastPassagePlusPlannedTimePlusOneMinute)
 {
     struct Case {
