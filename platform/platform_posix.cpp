@@ -3,6 +3,7 @@
 // nanosleep. Owns no state beyond the time scale read at first use.
 #include "platform/platform.h"
 #include "platform/resource_table.h"
+#include "platform/time_scale.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -309,12 +310,7 @@ void PlatformJoinThread(PlatformThread *thread)
     thread->handle = 0;
 }
 
-static double read_time_scale(void)
-{
-    const char *text = getenv("GAUGE_TIME_SCALE");
-    double value = text != nullptr ? atof(text) : 1.0;
-    return value > 0.0 ? value : 1.0;
-}
+static double read_time_scale(void) { return TimeScaleFromText(getenv("GAUGE_TIME_SCALE")); }
 
 double PlatformTimeScale(void)
 {

@@ -9,6 +9,7 @@
 #if defined(_WIN32)
 
 #include "platform/platform.h"
+#include "platform/time_scale.h"
 
 #define WIN32_LEAN_AND_MEAN
 #ifndef NOMINMAX
@@ -397,8 +398,7 @@ static double read_time_scale(void)
     DWORD n = GetEnvironmentVariableA("GAUGE_TIME_SCALE", text, sizeof text);
     if (n == 0 || n >= sizeof text)
         return 1.0;
-    double value = strtod(text, nullptr);
-    return value > 0.0 ? value : 1.0;
+    return TimeScaleFromText(text);
 }
 
 double PlatformTimeScale(void)

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "platform/resource_table.h"
@@ -68,6 +71,47 @@ TEST(PlatformPaths, TooLongPathsAreRefusedNotCut)
     std::string longName(100, 'b');
     EXPECT_FALSE(PlatformOpenSharedBlock(longName.c_str(), 60, &block));
     EXPECT_FALSE(PlatformAttachSharedBlock(longName.c_str(), &block));
+}
+
+// The scale a fresh process takes from GAUGE_TIME_SCALE (null: unset): the
+// platform reads it once, so each value is read in a child of its own.
+double ScaleReadWith(const char *text)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1.0;
+    pid_t child = fork();
+    if (child == 0) {
+        if (text != nullptr)
+            setenv("GAUGE_TIME_SCALE", text, 1);
+        else
+            unsetenv("GAUGE_TIME_SCALE");
+        double scale = PlatformTimeScale();
+        PlatformSleep(1); // a millisecond at the slowest scale is a second
+        _exit(write(pipeEnds[1], &scale, sizeof scale) == sizeof scale ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double scale = -1.0;
+    if (read(pipeEnds[0], &scale, sizeof scale) != sizeof scale)
+        scale = -1.0;
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return scale;
+}
+
+TEST(PlatformTimeScale, RefusesWhatIsNoScaleAndHoldsExtremes)
+{
+    struct Case {
+        const char *text;
+        double scale;
+    } cases[] = {
+        {nullptr, 1.0}, {"", 1.0},       {"25", 25.0},    {"0.5", 0.5},     {"0", 1.0},
+        {"-4", 1.0},    {"nan", 1.0},    {"fast", 1.0},   {"2.5x", 1.0},    {"1e-300", 0.001},
+        {"0.0001", 0.001}, {"1e300", 1e6}, {"inf", 1e6},  {"1e7", 1e6},     {"1000", 1000.0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(ScaleReadWith(c.text), c.scale) << (c.text ? c.text : "(unset)");
 }
 
 } // namespace
