@@ -39,10 +39,17 @@ static void SplitLines(const char *text, char lines[STATE_LINES][STATE_LINE_SIZE
     }
 }
 
+// The state file could not be read at install (missing, or the read
+// failed). Until a plan is loaded, kill then has nothing of its own to
+// save and leaves the file as it is, so that a read that failed once does
+// not cost the saved plan at the next kill.
+static bool StateUnread = false;
+
 void RestoreState(void)
 {
     static char text[STATE_FILE_CAPACITY];
-    if (PlatformReadTextFile(StateFilePath, text, sizeof text) < 0)
+    StateUnread = PlatformReadTextFile(StateFilePath, text, sizeof text) < 0;
+    if (StateUnread)
         return; // no file: the MENU page stays
     char lines[STATE_LINES][STATE_LINE_SIZE];
     SplitLines(text, lines);
@@ -84,7 +91,10 @@ void SaveState(void)
     char text[STATE_FILE_CAPACITY];
     size_t length = 0;
     text[0] = '\0';
-    // Without a loaded plan the file is left present and empty.
+    // Without a loaded plan the file is left present and empty, unless it
+    // could not be read at install: then it is kept as it is.
+    if (FlightPlan.LoadedPlanPath[0] == '\0' && StateUnread)
+        return;
     if (FlightPlan.LoadedPlanPath[0] != '\0')
         length = TextFormat(text, sizeof text, "%s\r\n%d\r\n%d\r\n%d\r\n", FlightPlan.LoadedPlanPath,
                             (int)FmcPage, (int)ListPage, (int)ExecActive);

@@ -2,6 +2,7 @@
 // mmap'd files, POSIX shared memory for named blocks, readdir, pthreads and
 // nanosleep. Owns no state beyond the time scale read at first use.
 #include "platform/platform.h"
+#include "platform/fault.h"
 #include "platform/resource_table.h"
 #include "platform/time_scale.h"
 
@@ -51,6 +52,8 @@ const unsigned char *PlatformFindResource(uintptr_t module, const char *type, ui
 bool PlatformMapFile(const char *path, PlatformFileView *view)
 {
     memset(view, 0, sizeof *view);
+    if (PLATFORM_FAILS(MAP_FILE))
+        return false;
     char local[PLATFORM_MAX_PATH * 2];
     if (!posix_path(path, local, sizeof local))
         return false;
@@ -122,6 +125,8 @@ static bool map_block(int fd, uint32_t size, PlatformSharedBlock *block)
 bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
+    if (PLATFORM_FAILS(OPEN_BLOCK))
+        return false;
     char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
@@ -151,6 +156,8 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
+    if (PLATFORM_FAILS(ATTACH_BLOCK))
+        return false;
     char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
@@ -183,6 +190,8 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block)
 
 int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
 {
+    if (PLATFORM_FAILS(LIST_FILES))
+        return 0;
     char local[PLATFORM_MAX_PATH * 2];
     if (!posix_path(pattern, local, sizeof local))
         return 0;
@@ -235,6 +244,8 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
 
 int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
 {
+    if (PLATFORM_FAILS(READ_TEXT))
+        return -1;
     if (capacity == 0)
         return -1;
     char local[PLATFORM_MAX_PATH * 2];
@@ -251,6 +262,8 @@ int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
 
 bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length)
 {
+    if (PLATFORM_FAILS(REPLACE_TEXT))
+        return false;
     char local[PLATFORM_MAX_PATH * 2];
     char temporary[PLATFORM_MAX_PATH * 2 + 8];
     if (!posix_path(path, local, sizeof local))
@@ -280,6 +293,8 @@ static void *thread_main(void *argument)
 
 bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, void *argument)
 {
+    if (PLATFORM_FAILS(START_THREAD))
+        return false;
     if (thread->held) {
         if (!thread->finished.load())
             return false;
@@ -320,6 +335,8 @@ double PlatformTimeScale(void)
 
 void PlatformSleep(uint32_t ms)
 {
+    if (PLATFORM_FAILS(SLEEP))
+        return;
     double seconds = ms / 1000.0 / PlatformTimeScale();
     struct timespec request;
     request.tv_sec = (time_t)seconds;

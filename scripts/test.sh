@@ -50,9 +50,13 @@ step_packages() {
     install_packages "${packages[@]}"
 }
 
+# The AddressSanitizer tree is also the fault injection build: its platform
+# layer can be made to fail any call at its N-th use (platform/fault.h), and
+# the faults.platform test runs the whole life of both gauges once per
+# call site and use.
 step_asan() {
     echo "== build/asan: AddressSanitizer and UndefinedBehaviorSanitizer"
-    build_tree "$repo/build/asan" -DCMAKE_BUILD_TYPE=Debug -DGAUGES_SANITIZE=ON
+    build_tree "$repo/build/asan" -DCMAKE_BUILD_TYPE=Debug -DGAUGES_SANITIZE=ON -DGAUGES_FAULTS=ON
     echo "== tests (build/asan)"
     (cd "$repo/build/asan" && ctest --output-on-failure -j"$jobs")
 }
