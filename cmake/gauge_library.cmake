@@ -13,7 +13,9 @@ function(gauge_library name rc_file)
   # The files the resource script names; a change to any of them rebuilds the
   # library, whichever way the resources are attached.
   set(rc_lines "")
+  set(rc_inputs "")
   if(EXISTS ${rc_file})
+    set(rc_inputs ${rc_file})
     file(STRINGS ${rc_file} rc_lines REGEX "^[0-9]+ +(BITMAP|WAVE) +\"")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${rc_file})
   endif()
@@ -34,9 +36,8 @@ function(gauge_library name rc_file)
     add_custom_command(OUTPUT ${table}
       COMMAND ${CMAKE_COMMAND} -DRC=${rc_file} -DOUT=${table}
               -P ${PROJECT_SOURCE_DIR}/cmake/embed_resources.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/cmake/embed_resources.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/cmake/embed_resources.cmake ${rc_inputs} ${resource_files}
       COMMENT "Embedding the resources of ${name}")
-    set_property(SOURCE ${table} APPEND PROPERTY OBJECT_DEPENDS ${resource_files})
     target_sources(${name} PRIVATE ${table})
     target_link_libraries(${name} PRIVATE Threads::Threads)
     if(NOT GAUGES_SANITIZE AND NOT GAUGES_TSAN AND NOT GAUGES_FUZZ)
