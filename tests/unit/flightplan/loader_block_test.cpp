@@ -34,8 +34,11 @@ protected:
     {
         // Blocks of these names left by an earlier program would stand in for
         // the ones this test makes.
-        shm_unlink("/fltplanMap0");
-        shm_unlink("/fltplanMap1");
+        // Only this run's names (with its GAUGE_SHM_PREFIX), never another
+        // program's.
+        const char *prefix = getenv("GAUGE_SHM_PREFIX");
+        for (const char *name : {"fltplanMap0", "fltplanMap1"})
+            shm_unlink(("/" + std::string(prefix != nullptr ? prefix : "") + name).c_str());
         dir_ = std::filesystem::temp_directory_path() /
                ("loader_block_test." + std::to_string(getpid()));
         std::filesystem::create_directories(dir_ / "NavData" / "FlightPlans");
