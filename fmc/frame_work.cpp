@@ -8,6 +8,7 @@
 #include "fmc/screen.h"
 #include "fmc/variables.h"
 #include "host/gauge_frame.h"
+#include "sound/sound_player.h"
 
 void GaugeInstallWork(void)
 {
@@ -44,4 +45,5 @@ void GaugeUpdateBeforeHost(void)
 void GaugeUpdateAfterHost(void) {}
 // Stops the sequencers, releases the plan block and writes the state file.
 void GaugeKillBeforeHost(void) { SaveState(); }
-void GaugeKillAfterHost(void) {}
+// The click player's device and buffer are closed with the gauge.
+void GaugeKillAfterHost(void) { SoundRelease(); }

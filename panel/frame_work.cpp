@@ -5,6 +5,7 @@
 #include "host/gauge_frame.h"
 #include "panel/nd_link.h"
 #include "panel/state.h"
+#include "sound/sound_player.h"
 
 const char GaugeName[] = "ORLAN-AIRBUS-MCP-v4s";
 
@@ -25,4 +26,10 @@ void GaugeUpdateAfterHost(void) { NdSettingsReadBack(); }
 
 void GaugeKillBeforeHost(void) {}
 
-void GaugeKillAfterHost(void) { NdSettingsClose(); }
+// The display link's block and the click player's device and buffer are
+// closed with the gauge.
+void GaugeKillAfterHost(void)
+{
+    NdSettingsClose();
+    SoundRelease();
+}

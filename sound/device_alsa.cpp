@@ -3,7 +3,8 @@
 // and queues the buffer's samples from its position without waiting; a click
 // is far shorter than the PCM's ring, so the caller never blocks. State: the
 // AlsaDevice record (the open PCM, the format it is set up for, the buffers
-// made), released when the library is unloaded.
+// made), released when the player closes it and at the latest when the
+// library is unloaded.
 #include "sound/sound_device.h"
 
 #include <alsa/asoundlib.h>
@@ -227,19 +228,25 @@ static void alsa_release(SoundBufferObject *buffer)
     free(buffer);
 }
 
-// Unloading the library closes the PCM and frees the buffers, which the
-// player keeps for the library's whole life. ALSA may be unloaded with this
-// library, taking the only pointer to the configuration it read for the
-// open: that configuration is freed too (ALSA reads it again if another
-// library in the process opens a device later).
+// Closes the PCM and frees any buffer still made; the next open starts over.
+static void alsa_close(SoundDeviceObject *device)
+{
+    while (device->buffers != nullptr)
+        alsa_release(device->buffers);
+    if (device->pcm != nullptr)
+        snd_pcm_close(device->pcm);
+    device->pcm = nullptr;
+    device->configured = 0;
+}
+
+// Unloading the library closes the PCM and frees the buffers if the player
+// has not (a library unloaded without its gauge killed). ALSA may be
+// unloaded with this library, taking the only pointer to the configuration
+// it read for the open: that configuration is freed too (ALSA reads it
+// again if another library in the process opens a device later).
 __attribute__((destructor)) static void alsa_unload(void)
 {
-    while (AlsaDevice.buffers != nullptr)
-        alsa_release(AlsaDevice.buffers);
-    if (AlsaDevice.pcm != nullptr)
-        snd_pcm_close(AlsaDevice.pcm);
-    AlsaDevice.pcm = nullptr;
-    AlsaDevice.configured = 0;
+    alsa_close(&AlsaDevice);
     if (AlsaDevice.tried)
         snd_config_update_free_global();
     AlsaDevice.tried = 0;
@@ -248,5 +255,5 @@ __attribute__((destructor)) static void alsa_unload(void)
 extern const SoundDevice SoundPlatformDevice = {
     alsa_open,   alsa_set_cooperative_level, alsa_create_buffer, alsa_lock,
     alsa_unlock, alsa_set_position,          alsa_play,          alsa_restore,
-    alsa_release,
+    alsa_release, alsa_close,
 };

@@ -1,6 +1,7 @@
 // The sound device on Windows: DirectSound's default device and its static
 // secondary buffers, one to a sound. Owns no state: the device and buffer
-// objects belong to the player that opened and made them.
+// objects belong to the player that opened and made them, and that releases
+// them when its gauge is killed.
 #include "sound/sound_device.h"
 
 #include <windows.h>
@@ -120,8 +121,10 @@ static int32_t dsound_restore(SoundBufferObject *buffer) { return buffer_of(buff
 
 static void dsound_release(SoundBufferObject *buffer) { buffer_of(buffer)->Release(); }
 
+static void dsound_close(SoundDeviceObject *device) { device_of(device)->Release(); }
+
 extern const SoundDevice SoundPlatformDevice = {
     dsound_open,   dsound_set_cooperative_level, dsound_create_buffer, dsound_lock,
     dsound_unlock, dsound_set_position,          dsound_play,          dsound_restore,
-    dsound_release,
+    dsound_release, dsound_close,
 };

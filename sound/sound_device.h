@@ -45,6 +45,8 @@ struct SoundDevice {
     // Gives a lost buffer its memory back; its content must be written again.
     int32_t (*restore)(SoundBufferObject *buffer);
     void (*release)(SoundBufferObject *buffer);
+    // Closes the device; the player has released its buffers first.
+    void (*close)(SoundDeviceObject *device);
 };
 
 extern const SoundDevice SoundPlatformDevice;

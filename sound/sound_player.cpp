@@ -15,7 +15,7 @@
 
 struct SoundPlayer {
     int32_t firstUse;          // the device has not been tried yet
-    SoundDeviceObject *device; // kept for the module's life; null if opening failed
+    SoundDeviceObject *device; // kept until SoundRelease; null if opening failed
     int32_t cacheIds[SOUND_CACHE_SIZE];
     SoundBufferObject *cacheBuffers[SOUND_CACHE_SIZE];
     int32_t cacheCount;        // entries in use
@@ -160,6 +160,15 @@ int32_t PlayClick(int32_t id)
         return rc;
     }
     return 0;
+}
+
+void SoundRelease(void)
+{
+    while (Player.cacheCount > 0)
+        forget_entry(Player.cacheCount - 1);
+    if (Player.device != nullptr)
+        Device->close(Player.device);
+    Player = PlayerInitial;
 }
 
 void SoundUseDevice(const SoundDevice *device)

@@ -28,6 +28,13 @@ int32_t PlayClick(int32_t id);
 // The outcome of the last request, for diagnosis only.
 extern int32_t SoundError;
 
+// Releases the sound buffer and closes the device, as a gauge does when the
+// host kills it (its window closes, or the library is about to be unloaded):
+// nothing of the player stays open with the system. The player is back in
+// its state before the first click, so a gauge installed again opens the
+// device afresh at its first click.
+void SoundRelease(void);
+
 // For tests: plays through `device` from now on (null: the platform's own)
 // and returns the player to its state before the first click. Nothing made
 // by the previous device is released.

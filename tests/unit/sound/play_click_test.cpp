@@ -130,8 +130,14 @@ void fake_release(SoundBufferObject *buffer)
     F.log.push_back("release " + std::to_string(size_of(of(buffer))));
 }
 
-const SoundDevice FakeDevice = {fake_open,         fake_coop,  fake_create,  fake_lock,   fake_unlock,
-                                fake_set_position, fake_play,  fake_restore, fake_release};
+void fake_close(SoundDeviceObject *device)
+{
+    F.log.push_back(device == reinterpret_cast<SoundDeviceObject *>(&DeviceToken) ? "close" : "close?");
+}
+
+const SoundDevice FakeDevice = {fake_open,         fake_coop, fake_create,  fake_lock,
+                                fake_unlock,       fake_set_position,       fake_play,
+                                fake_restore,      fake_release, fake_close};
 
 void lose_buffers()
 {
@@ -241,6 +247,39 @@ TEST_F(PlayClickTest, Outcomes)
 
 // The buffer gets the "fmt " chunk as found and the data bytes, also when a
 // lock gives them in two regions.
+// SoundRelease, as a gauge's kill calls it: whatever the player holds is
+// released and closed, and the next click opens the device again.
+TEST_F(PlayClickTest, ReleaseClosesWhatIsOpenAndStartsOver)
+{
+    struct ReleaseCase {
+        const char *name;
+        std::function<void()> before;
+        Log released;
+    } cases[] = {
+        {"never clicked", nothing, {}},
+        {"played", [] { PlayClick(FMC_CLICK); }, {"release 628", "close"}},
+        {"two sounds, one kept", [] { PlayClick(FMC_CLICK); PlayClick(PANEL_CLICK); },
+         {"release 1534", "close"}},
+        {"cooperative level refused: device open, no buffer",
+         [] { F.coop = FAILED; PlayClick(FMC_CLICK); F.coop = 0; }, {"close"}},
+        {"no device", [] { F.open = NO_DRIVER; PlayClick(FMC_CLICK); F.open = 0; }, {}},
+    };
+    for (const ReleaseCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        F = Fake{};
+        SoundUseDevice(&FakeDevice);
+        c.before();
+        F.log.clear();
+        SoundRelease();
+        EXPECT_EQ(F.log, c.released);
+        F.log.clear();
+        SoundRelease(); // nothing is released twice
+        EXPECT_EQ(F.log, Log{});
+        EXPECT_EQ(PlayClick(FMC_CLICK), 0);
+        EXPECT_EQ(F.log, FIRST);
+    }
+}
+
 TEST_F(PlayClickTest, BufferHoldsTheResourceAsFound)
 {
     struct {
