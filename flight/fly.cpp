@@ -49,27 +49,29 @@ struct FlyOptions {
     double limitMinutes = 0.0; // simulated; 0: twice the plan's time and 20 minutes
 };
 
-int usage()
+// A usage error: what is wrong, then where the options are explained.
+int usage_error(const std::string &what)
 {
-    std::fprintf(stderr,
-                 "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
-                 "                   [--limit MINUTES]\n"
-                 "  --plan    the flight plan (default %s)\n"
-                 "  --scale   simulated seconds per wall second (default %g)\n"
-                 "  --out     the output folder (default %s)\n"
-                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
-                 "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
-                 "  --limit   simulated minutes after which the flight stops\n",
-                 FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
+    std::fprintf(stderr, "simhost fly: %s\nRun 'simhost fly --help' for its options.\n", what.c_str());
     return 2;
 }
 
-bool parse(int argc, char **argv, FlyOptions *o)
+// Reads the options into `o`; false with what is wrong in `error`.
+bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
 {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (i + 1 >= argc)
+        bool known = arg == "--plan" || arg == "--out" || arg == "--gauges" || arg == "--scale" ||
+                     arg == "--limit";
+        if (!known) {
+            *error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + arg + "'"
+                                                     : "unexpected argument '" + arg + "'";
             return false;
+        }
+        if (i + 1 >= argc) {
+            *error = arg + " needs a value";
+            return false;
+        }
         const char *v = argv[++i];
         char *end = nullptr;
         if (arg == "--plan")
@@ -80,14 +82,17 @@ bool parse(int argc, char **argv, FlyOptions *o)
             o->gauges = v;
         else if (arg == "--scale") {
             o->scale = std::strtod(v, &end);
-            if (*end != '\0' || !(o->scale >= 0.1 && o->scale <= 1000.0))
+            if (end == v || *end != '\0' || !(o->scale >= 0.1 && o->scale <= 1000.0)) {
+                *error = "--scale takes a number from 0.1 to 1000, not '" + std::string(v) + "'";
                 return false;
+            }
         } else if (arg == "--limit") {
             o->limitMinutes = std::strtod(v, &end);
-            if (*end != '\0' || !(o->limitMinutes > 0.0))
+            if (end == v || *end != '\0' || !(o->limitMinutes > 0.0)) {
+                *error = "--limit takes a number of minutes above 0, not '" + std::string(v) + "'";
                 return false;
-        } else
-            return false;
+            }
+        }
     }
     return true;
 }
@@ -218,11 +223,37 @@ void warn_of_held_blocks()
 
 } // namespace
 
+void FlyHelp(std::FILE *out)
+{
+    std::fprintf(out,
+                 "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
+                 "                   [--limit MINUTES]\n"
+                 "\n"
+                 "Flies a flight plan with both gauges on one panel: the aircraft stands on\n"
+                 "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
+                 "autopilot to the destination. Writes pictures, a track plot, the key-event\n"
+                 "log, the track and a summary into the output folder.\n"
+                 "\n"
+                 "  --plan    the flight plan (default %s)\n"
+                 "  --scale   simulated seconds per wall second (default %g)\n"
+                 "  --out     the output folder (default %s)\n"
+                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
+                 "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
+                 "  --limit   simulated minutes after which the flight stops\n"
+                 "            (default twice the plan's time and 20 minutes)\n"
+                 "  -h, --help  this help\n"
+                 "\n"
+                 "Exit status: 0 the route ended at the destination; 1 it did not; 2 a usage\n"
+                 "or setup error.\n",
+                 FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
+}
+
 int FlyCommand(int argc, char **argv)
 {
     FlyOptions o;
-    if (!parse(argc, argv, &o))
-        return usage();
+    std::string wrong;
+    if (!parse(argc, argv, &o, &wrong))
+        return usage_error(wrong);
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
     fs::path out = fs::absolute(o.out, ignored);

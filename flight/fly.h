@@ -7,8 +7,13 @@
 // and a summary. State: none beyond the run.
 #pragma once
 
+#include <cstdio>
+
 // The scale at which the shortest sample plan flies in about a minute.
 constexpr double DefaultFlyScale = 25.0;
+
+// Prints the usage and options of `simhost fly`.
+void FlyHelp(std::FILE *out);
 
 // Runs `simhost fly [options]` (argv[0] is the program, argv[1] "fly").
 // Returns 0 when the route ended at the destination, 1 when it did not, 2

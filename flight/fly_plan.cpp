@@ -10,6 +10,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "simhost/file_reason.h"
+
 static std::string trimmed(const std::string &text)
 {
     size_t begin = text.find_first_not_of(" \t\r");
@@ -70,9 +72,11 @@ static PlanWaypoint waypoint_of(const std::string &line)
 
 bool ReadFlyPlan(const std::string &path, FlyPlan *plan, std::string *error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot read the plan " + path;
+    std::ifstream in;
+    if (!IsFolder(path))
+        in.open(path, std::ios::binary);
+    if (!in.is_open()) {
+        *error = "cannot read the plan " + path + ": " + WhyUnreadable(path);
         return false;
     }
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

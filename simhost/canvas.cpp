@@ -47,3 +47,36 @@ void Canvas::Blend(int x, int y, uint32_t colour, int coverage)
     }
     Set(x, y, mixed);
 }
+
+Canvas ResizeCanvas(const Canvas &source, int width, int height)
+{
+    Canvas out(width, height, 0);
+    if (source.width <= 0 || source.height <= 0)
+        return out;
+    // Box filter in source pixel units: the new pixel (x, y) covers
+    // [x * sx, (x + 1) * sx) by [y * sy, (y + 1) * sy), partly covered
+    // source pixels weighted by their share.
+    double sx = (double)source.width / width, sy = (double)source.height / height;
+    for (int y = 0; y < height; ++y) {
+        double top = y * sy, bottom = (y + 1) * sy;
+        for (int x = 0; x < width; ++x) {
+            double left = x * sx, right = (x + 1) * sx;
+            double sum[3] = {0, 0, 0}, area = 0;
+            for (int py = (int)top; py < source.height && py < bottom; ++py) {
+                double h = std::min<double>(py + 1, bottom) - std::max<double>(py, top);
+                for (int px = (int)left; px < source.width && px < right; ++px) {
+                    double w = (std::min<double>(px + 1, right) - std::max<double>(px, left)) * h;
+                    const uint8_t *p = &source.rgb[((size_t)py * (size_t)source.width + (size_t)px) * 3];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * w;
+                    area += w;
+                }
+            }
+            if (area > 0)
+                out.Set(x, y,
+                        (uint32_t)(sum[0] / area + 0.5) << 16 | (uint32_t)(sum[1] / area + 0.5) << 8 |
+                            (uint32_t)(sum[2] / area + 0.5));
+        }
+    }
+    return out;
+}

@@ -29,3 +29,7 @@ inline uint32_t FromGaugeColour(uint32_t c)
 {
     return (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
 }
+
+// The canvas resampled to width x height: each new pixel is the mean of the
+// source pixels it covers, as a panel window draws a gauge at another size.
+Canvas ResizeCanvas(const Canvas &source, int width, int height);

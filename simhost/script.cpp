@@ -157,11 +157,17 @@ Gauge &Script::Current()
 
 // A relative path is looked for where simhost was started, then in
 // SIMHOST_GAUGE_DIR; a path without an extension gets the system's suffix.
+// A .gau named where the system's libraries are .so is refused with the
+// name to load instead and where that was looked for.
 std::string Script::ResolveLibrary(const std::string &path) const
 {
     fs::path file(path);
     if (!file.has_extension())
         file += LibrarySuffix();
+    const std::string suffix = LibrarySuffix();
+    bool windowsName = file.extension() == ".gau" && suffix != ".gau";
+    if (windowsName)
+        file.replace_extension(suffix);
     std::vector<fs::path> candidates;
     if (file.is_absolute())
         candidates.push_back(file);
@@ -170,18 +176,42 @@ std::string Script::ResolveLibrary(const std::string &path) const
         if (!places_.gaugeDir.empty())
             candidates.push_back(fs::path(places_.gaugeDir) / file);
     }
+    std::string found, looked;
     for (const fs::path &candidate : candidates) {
         std::error_code ignored;
-        if (fs::is_regular_file(candidate, ignored))
-            return fs::absolute(candidate, ignored).lexically_normal().string();
+        looked += (looked.empty() ? "" : " or ") + candidate.parent_path().string();
+        if (found.empty() && fs::is_regular_file(candidate, ignored))
+            found = fs::absolute(candidate, ignored).lexically_normal().string();
     }
-    fail("gauge library not found: " + path);
+    if (windowsName) {
+        std::string system = suffix == ".so" ? "Linux" : "this system";
+        std::string name = file.filename().string();
+        if (!found.empty())
+            fail("cannot load " + path + ": a .gau is the Windows library; on " + system +
+                 " the gauge library is " + name + ", found as " + found + " (write 'load " +
+                 file.stem().string() + "' for both systems)");
+        fail("cannot load " + path + ": a .gau is the Windows library; on " + system +
+             " the gauge library is " + name + ", and it is not in " + looked);
+    }
+    if (found.empty())
+        fail("gauge library not found: " + path);
+    return found;
 }
 
+// `load PATH[!GAUGE] [NAME]`: as a panel configuration names a gauge
+// (file!gauge name), PATH may carry the gauge name that the library's
+// header must hold.
 void Script::Load(const ScriptLine &line)
 {
-    want_words(line, 1, 2, "load PATH [NAME]");
-    std::string path(line.words[1]);
+    want_words(line, 1, 2, "load PATH[!GAUGE] [NAME]");
+    std::string path(line.words[1]), wanted;
+    size_t bang = path.rfind('!');
+    if (bang != std::string::npos) {
+        wanted = path.substr(bang + 1);
+        path.erase(bang);
+        if (path.empty() || wanted.empty())
+            fail("usage: load PATH[!GAUGE] [NAME]");
+    }
     std::string name = line.words.size() > 2 ? std::string(line.words[2])
                                              : fs::path(path).stem().string();
     if (find_gauge(name) != nullptr)
@@ -199,8 +229,11 @@ void Script::Load(const ScriptLine &line)
     if (!gauge)
         fail("cannot load gauge library " + path + ": " + why);
     gauge->path = resolved;
+    std::string holds = gauge->gaugeName;
     Host().gauges.push_back(std::move(gauge));
     current_ = name;
+    if (!wanted.empty() && holds != wanted)
+        fail(path + " holds the gauge " + holds + ", not " + wanted);
 }
 
 void Script::Use(const ScriptLine &line)
@@ -369,15 +402,40 @@ void Script::Areas(const ScriptLine &line)
     }
 }
 
+// `png PATH [SCALE]` draws at a whole scale; `png PATH WIDTHxHEIGHT` at the
+// size a panel configuration gives the gauge: drawn at the next whole scale
+// up and resampled, as a panel window scales its gauges.
 void Script::Png(const ScriptLine &line)
 {
-    want_words(line, 1, 2, "png PATH [SCALE]");
-    int32_t scale = line.words.size() > 2 ? int_arg(line.words[2], "scale") : 3;
-    if (scale < 1 || scale > MaxRenderScale)
-        fail("scale must be 1 to " + std::to_string(MaxRenderScale));
+    want_words(line, 1, 2, "png PATH [SCALE|WIDTHxHEIGHT]");
+    std::string path(line.words[1]);
+    std::string size = line.words.size() > 2 ? std::string(line.words[2]) : std::string("3");
+    size_t x = size.find('x');
     std::string why;
-    if (!WriteGaugePng(Current(), std::string(line.words[1]), scale, &why))
+    if (x == std::string::npos || size.compare(0, 2, "0x") == 0) {
+        int32_t scale = int_arg(size, "scale");
+        if (scale < 1 || scale > MaxRenderScale)
+            fail("scale must be 1 to " + std::to_string(MaxRenderScale));
+        if (!WriteGaugePng(Current(), path, scale, &why))
+            fail(why);
+        return;
+    }
+    int32_t width = int_arg(size.substr(0, x), "width");
+    int32_t height = int_arg(size.substr(x + 1), "height");
+    Canvas base;
+    if (!RenderGauge(Current(), 1, &base, &why))
         fail(why);
+    if (width < 1 || height < 1 || width > base.width * MaxRenderScale ||
+        height > base.height * MaxRenderScale)
+        fail("size " + size + " is not 1x1 to " + std::to_string(MaxRenderScale) + " times " +
+             std::to_string(base.width) + "x" + std::to_string(base.height));
+    int scale = std::max((width + base.width - 1) / base.width, (height + base.height - 1) / base.height);
+    Canvas drawn;
+    if (scale > 1 && !RenderGauge(Current(), scale, &drawn, &why))
+        fail(why);
+    Canvas sized = ResizeCanvas(scale > 1 ? drawn : base, width, height);
+    if (!WritePng(path, sized))
+        fail("cannot write " + path);
 }
 
 // ---- Events, shared blocks and files ---------------------------------------
