@@ -53,6 +53,7 @@ static void EngageGuidance(void)
     if (Value(VAR_AUTOTHROTTLE) == 0.0)
         SendEvent(EVENT_AUTOTHROTTLE, 0);
     DepartureArmed = 1;
+    PrepareSequencers(); // the threads then wait for work for the rest of the flight
 }
 
 int GAUGE_CALL EngageExec(void *point, uint32_t flags)

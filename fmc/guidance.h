@@ -72,7 +72,9 @@ bool GuidanceSteps(double deltaLon, double deltaLat, double scale, double distan
 void RestoreExec(void);
 void EndExec(void);
 
-// Sequencer threads.
+// Sequencer threads: started once (PrepareSequencers, or the first hand-over)
+// and handed their counts; StopSequencers stops and joins them.
+void PrepareSequencers(void);
 bool HeadingSequencerRunning(void);
 bool VerticalSequencerRunning(void);
 void StartHeadingSequencer(int32_t steps);

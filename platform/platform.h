@@ -94,10 +94,39 @@ bool PlatformThreadRunning(PlatformThread *thread);
 void PlatformJoinThread(PlatformThread *thread);
 
 // ---- Time -------------------------------------------------------------
-// Sleeps `ms` milliseconds divided by the time scale, which is read once from
-// the environment variable GAUGE_TIME_SCALE (default 1).
+// The gauges' clock, in milliseconds of gauge time: the wall clock's
+// monotonic time multiplied by the time scale, counted from the first use in
+// the process. Deadlines below are read on this clock, so that a thread that
+// paces itself as `start + k * step` keeps its pace at any scale: the
+// overshoot of one wait is not added to the next.
+double PlatformClock(void);
+// Sleeps until PlatformClock() reaches `deadline`; returns at once when it
+// has passed.
+void PlatformSleepUntil(double deadline);
+// Sleeps `ms` milliseconds of gauge time (divided by the time scale on the
+// wall clock).
 void PlatformSleep(uint32_t ms);
 // Gives up the rest of this thread's time slice.
 void PlatformYield(void);
-// The time scale in use (1.0 unless GAUGE_TIME_SCALE says otherwise).
+// The time scale in use (1.0 unless GAUGE_TIME_SCALE says otherwise), read
+// once from the environment.
 double PlatformTimeScale(void);
+
+// ---- Events -----------------------------------------------------------
+// A wake-up signal that one thread waits on and any other raises. A raise
+// with nobody waiting is kept until the next wait takes it; raises that
+// come before a wait count as one. Kept in static storage by its user.
+struct PlatformEvent {
+    intptr_t handle;                  // win32: the event object
+    alignas(8) unsigned char opaque[128]; // posix: its lock, condition and flag
+    int ready;                        // created and not yet destroyed
+};
+#define PLATFORM_FOREVER (-1.0)
+// Makes the event, not raised. False when the system refuses.
+bool PlatformCreateEvent(PlatformEvent *event);
+// Releases it; nobody may wait on it any more. A cleared event is left alone.
+void PlatformDestroyEvent(PlatformEvent *event);
+void PlatformRaiseEvent(PlatformEvent *event);
+// Waits until the event is raised (true, the raise taken) or the clock
+// reaches `deadline` (false); PLATFORM_FOREVER waits without end.
+bool PlatformWaitEvent(PlatformEvent *event, double deadline);

@@ -1,6 +1,8 @@
 // The platform layer on Linux: resources from the library's embedded table,
-// mmap'd files, POSIX shared memory for named blocks, readdir, pthreads and
-// nanosleep. Owns no state beyond the time scale read at first use.
+// mmap'd files, POSIX shared memory for named blocks, readdir, pthreads,
+// events as a lock and condition on the monotonic clock, and absolute
+// clock_nanosleep. Owns no state beyond the time scale and the clock's
+// origin, both read at first use.
 #include "platform/platform.h"
 #include "platform/fault.h"
 #include "platform/resource_table.h"
@@ -333,16 +335,118 @@ double PlatformTimeScale(void)
     return scale;
 }
 
-void PlatformSleep(uint32_t ms)
+static int64_t monotonic_ns(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec;
+}
+
+static int64_t clock_origin(void)
+{
+    static const int64_t origin = monotonic_ns(); // the first use, thread-safe
+    return origin;
+}
+
+double PlatformClock(void)
+{
+    int64_t origin = clock_origin();
+    return (double)(monotonic_ns() - origin) / 1e6 * PlatformTimeScale();
+}
+
+// The monotonic time at which the clock reads `deadline`.
+static struct timespec wall_deadline(double deadline)
+{
+    double ns = (double)clock_origin() + deadline / PlatformTimeScale() * 1e6;
+    int64_t whole = ns < 9.2e18 ? (int64_t)ns : INT64_MAX / 2; // far deadlines held far
+    struct timespec at;
+    at.tv_sec = (time_t)(whole / 1000000000);
+    at.tv_nsec = (long)(whole % 1000000000);
+    return at;
+}
+
+void PlatformSleepUntil(double deadline)
 {
     if (PLATFORM_FAILS(SLEEP))
         return;
-    double seconds = ms / 1000.0 / PlatformTimeScale();
-    struct timespec request;
-    request.tv_sec = (time_t)seconds;
-    request.tv_nsec = (long)((seconds - (double)request.tv_sec) * 1e9);
-    while (nanosleep(&request, &request) != 0 && errno == EINTR) {
+    struct timespec at = wall_deadline(deadline);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
 }
 
+void PlatformSleep(uint32_t ms) { PlatformSleepUntil(PlatformClock() + ms); }
+
 void PlatformYield(void) { sched_yield(); }
+
+// ---- Events ------------------------------------------------------------
+
+struct PosixEvent {
+    pthread_mutex_t lock;
+    pthread_cond_t raisedCondition; // timed waits read the monotonic clock
+    int raised;
+};
+static_assert(sizeof(PosixEvent) <= sizeof(PlatformEvent::opaque), "event storage too small");
+static_assert(alignof(PosixEvent) <= 8, "event storage under-aligned");
+
+static PosixEvent *posix_event(PlatformEvent *event) { return (PosixEvent *)event->opaque; }
+
+bool PlatformCreateEvent(PlatformEvent *event)
+{
+    PosixEvent *e = posix_event(event);
+    pthread_condattr_t attributes;
+    if (pthread_condattr_init(&attributes) != 0)
+        return false;
+    bool ok = pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0 &&
+              pthread_cond_init(&e->raisedCondition, &attributes) == 0;
+    pthread_condattr_destroy(&attributes);
+    if (!ok)
+        return false;
+    if (pthread_mutex_init(&e->lock, nullptr) != 0) {
+        pthread_cond_destroy(&e->raisedCondition);
+        return false;
+    }
+    e->raised = 0;
+    event->ready = 1;
+    return true;
+}
+
+void PlatformDestroyEvent(PlatformEvent *event)
+{
+    if (!event->ready)
+        return;
+    PosixEvent *e = posix_event(event);
+    pthread_cond_destroy(&e->raisedCondition);
+    pthread_mutex_destroy(&e->lock);
+    event->ready = 0;
+}
+
+void PlatformRaiseEvent(PlatformEvent *event)
+{
+    PosixEvent *e = posix_event(event);
+    pthread_mutex_lock(&e->lock);
+    e->raised = 1;
+    pthread_cond_signal(&e->raisedCondition);
+    pthread_mutex_unlock(&e->lock);
+}
+
+bool PlatformWaitEvent(PlatformEvent *event, double deadline)
+{
+    if (PLATFORM_FAILS(WAIT))
+        return false; // as a wait cut short: the caller finds nothing raised
+    PosixEvent *e = posix_event(event);
+    struct timespec at = {};
+    if (deadline != PLATFORM_FOREVER)
+        at = wall_deadline(deadline);
+    pthread_mutex_lock(&e->lock);
+    int rc = 0;
+    while (!e->raised && rc != ETIMEDOUT) {
+        if (deadline == PLATFORM_FOREVER)
+            rc = pthread_cond_wait(&e->raisedCondition, &e->lock);
+        else
+            rc = pthread_cond_timedwait(&e->raisedCondition, &e->lock, &at);
+    }
+    bool raised = e->raised != 0;
+    e->raised = 0;
+    pthread_mutex_unlock(&e->lock);
+    return raised;
+}

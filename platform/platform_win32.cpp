@@ -1,11 +1,12 @@
 // The platform layer on Windows: the module's own resources through its
 // handle, read-only file mappings, named blocks backed by the paging file,
 // FindFirstFileA directory search, small text files replaced through a
-// temporary file, CreateThread threads and Sleep at the time scale. Owns no
-// state beyond the time scale read at first use.
+// temporary file, CreateThread threads, the performance counter as the
+// clock, and auto-reset event objects. Owns no state beyond the time scale
+// and the clock's origin, read at first use.
 //
 // Contents: resources; file views; named blocks; directory search; text
-// files; threads; time.
+// files; threads; time; events.
 #if defined(_WIN32)
 
 #include "platform/platform.h"
@@ -407,12 +408,90 @@ double PlatformTimeScale(void)
     return scale;
 }
 
-void PlatformSleep(uint32_t ms)
+static double counter_frequency(void)
 {
-    double scaled = ms / PlatformTimeScale() + 0.5;
-    Sleep(scaled >= 4294967294.0 ? 4294967294u : (DWORD)scaled);
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return (double)frequency.QuadPart;
 }
 
+static LONGLONG counter_now(void)
+{
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+double PlatformClock(void)
+{
+    static const double frequency = counter_frequency();
+    static const LONGLONG origin = counter_now(); // the first use, thread-safe
+    return (double)(counter_now() - origin) * 1000.0 / frequency * PlatformTimeScale();
+}
+
+// Waits for `handle` (or only for time, when it is null) until the clock
+// reaches `deadline`. The system waits in whole milliseconds only: the whole
+// ones are waited, then the fraction by yielding until the deadline, so that
+// no scaled step is cut to whole milliseconds and no error adds up from one
+// step to the next. True when the handle was signalled.
+static bool wait_until(HANDLE handle, double deadline)
+{
+    for (;;) {
+        double left = deadline == PLATFORM_FOREVER
+                          ? (double)INFINITE
+                          : (deadline - PlatformClock()) / PlatformTimeScale();
+        if (left <= 0.0)
+            return handle != nullptr && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+        DWORD ms = left >= 4294967294.0 ? 4294967294u : (DWORD)left;
+        if (deadline == PLATFORM_FOREVER)
+            ms = INFINITE;
+        if (handle != nullptr) {
+            if (WaitForSingleObject(handle, ms) == WAIT_OBJECT_0)
+                return true;
+        } else if (ms > 0) {
+            Sleep(ms);
+        }
+        if (ms == 0)
+            SwitchToThread();
+    }
+}
+
+void PlatformSleepUntil(double deadline)
+{
+    if (deadline != PLATFORM_FOREVER)
+        wait_until(nullptr, deadline);
+}
+
+void PlatformSleep(uint32_t ms) { PlatformSleepUntil(PlatformClock() + ms); }
+
 void PlatformYield(void) { SwitchToThread(); }
+
+// ---- Events ------------------------------------------------------------------
+
+bool PlatformCreateEvent(PlatformEvent *event)
+{
+    HANDLE handle = CreateEventA(nullptr, FALSE, FALSE, nullptr); // auto-reset, not raised
+    if (handle == nullptr)
+        return false;
+    event->handle = (intptr_t)handle;
+    event->ready = 1;
+    return true;
+}
+
+void PlatformDestroyEvent(PlatformEvent *event)
+{
+    if (!event->ready)
+        return;
+    CloseHandle((HANDLE)event->handle);
+    event->handle = 0;
+    event->ready = 0;
+}
+
+void PlatformRaiseEvent(PlatformEvent *event) { SetEvent((HANDLE)event->handle); }
+
+bool PlatformWaitEvent(PlatformEvent *event, double deadline)
+{
+    return wait_until((HANDLE)event->handle, deadline);
+}
 
 #endif

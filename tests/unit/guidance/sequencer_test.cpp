@@ -235,7 +235,8 @@ TEST_F(Sequencers, StopEndsBothAndNothingIsSentAfter)
 }
 
 // The process's threads (entries of /proc/self/task) and its virtual size:
-// a thread that ended without being waited for keeps its stack mapped.
+// a thread that ended without being waited for keeps its stack mapped, and
+// a sequencer must not get a new thread for each hand-over.
 int ThreadCount()
 {
     DIR *dir = opendir("/proc/self/task");
@@ -271,6 +272,8 @@ TEST_F(Sequencers, ThousandsOfStartsLeaveNoThreadBehind)
         StartHeadingSequencer(1);
         StartVerticalSequencer(0);
         ASSERT_TRUE(BothEnded()) << "start " << i;
+        // The two threads started at the first hand-over wait for the next.
+        ASSERT_EQ(ThreadCount(), threads + 2) << "start " << i;
     }
     StopSequencers();
     EXPECT_EQ(Drain(), Steps({{HEADING_UP, starts}}));

@@ -1,6 +1,7 @@
 // The posix platform layer: the plan folder listing (extension in any case,
 // the first names in sorted order whatever order the folder gives them in)
-// and paths too long to hold, which are refused rather than cut.
+// and paths too long to hold, which are refused rather than cut; the clock's
+// deadlines and the wake-up events.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -112,6 +113,44 @@ TEST(PlatformTimeScale, RefusesWhatIsNoScaleAndHoldsExtremes)
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(ScaleReadWith(c.text), c.scale) << (c.text ? c.text : "(unset)");
+}
+
+// ---- Clock and events -----------------------------------------------------------
+
+PlatformEvent WakeEvent;
+
+int RaiseWake(void *)
+{
+    PlatformRaiseEvent(&WakeEvent);
+    return 0;
+}
+
+// Waits end at their deadline and never before it, fractions of a
+// millisecond included; a raise is kept until a wait takes it, and two raises
+// before a wait count as one.
+TEST(Events, DeadlinesAreMetAndARaiseIsKeptUntilTaken)
+{
+    ASSERT_TRUE(PlatformCreateEvent(&WakeEvent));
+    for (double ahead : {0.0, 0.4, 1.7, 5.0}) {
+        double deadline = PlatformClock() + ahead;
+        EXPECT_FALSE(PlatformWaitEvent(&WakeEvent, deadline)) << ahead;
+        EXPECT_GE(PlatformClock(), deadline) << ahead;
+        deadline = PlatformClock() + ahead;
+        PlatformSleepUntil(deadline);
+        EXPECT_GE(PlatformClock(), deadline) << ahead;
+    }
+    PlatformRaiseEvent(&WakeEvent);
+    PlatformRaiseEvent(&WakeEvent);
+    EXPECT_TRUE(PlatformWaitEvent(&WakeEvent, PlatformClock() + 1000.0));
+    EXPECT_FALSE(PlatformWaitEvent(&WakeEvent, PlatformClock())); // taken once only
+
+    static PlatformThread slot;
+    ASSERT_TRUE(PlatformStartThread(&slot, RaiseWake, nullptr));
+    EXPECT_TRUE(PlatformWaitEvent(&WakeEvent, PLATFORM_FOREVER));
+    PlatformJoinThread(&slot);
+    PlatformDestroyEvent(&WakeEvent);
+    EXPECT_EQ(WakeEvent.ready, 0);
+    PlatformDestroyEvent(&WakeEvent); // a cleared event is left alone
 }
 
 } // namespace
