@@ -85,20 +85,24 @@ step_tsan() {
     )
 }
 
-# The plan fuzz target (clang's libFuzzer with ASan and UBSan), run for a
-# bounded time over the sample and fixture plans; longer by hand with
-# tests/fuzz/run_plan_fuzz.sh build/fuzz/tests/fuzz/plan_fuzz SECONDS.
+# Every fuzz target (clang's libFuzzer with ASan and UBSan; the gauge
+# libraries and simhost's host compiled with the fuzzer's coverage), run one
+# after another within 270 s in all over their seeds; longer by hand with
+# tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...].
 step_fuzz() {
     install_packages clang libclang-rt-14-dev
-    echo "== build/fuzz: plan fuzz target (clang, libFuzzer)"
+    echo "== build/fuzz: fuzz targets (clang, libFuzzer)"
     if [ ! -f "$repo/build/fuzz/build.ninja" ]; then
         CC=clang CXX=clang++ cmake -G Ninja -S "$repo" -B "$repo/build/fuzz" -DGAUGES_FUZZ=ON \
             -DGAUGES_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
     fi
-    ninja -C "$repo/build/fuzz" -j"$jobs" plan_fuzz
-    echo "== plan fuzz target, 60 s"
-    (cd "$repo/build/fuzz" &&
-        "$repo/tests/fuzz/run_plan_fuzz.sh" "$repo/build/fuzz/tests/fuzz/plan_fuzz" 60)
+    local targets
+    targets=$(ninja -C "$repo/build/fuzz" -t targets all | grep -E '^[a-z0-9_]+_fuzz: phony' |
+        grep -v '^cmake_' | cut -d: -f1)
+    # shellcheck disable=SC2086 # one word per target
+    ninja -C "$repo/build/fuzz" -j"$jobs" $targets
+    echo "== fuzz targets, 270 s in all"
+    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 270
 }
 
 # The Windows build (mingw-w64 i686): objdump and raw-byte checks of the
