@@ -4,7 +4,7 @@
 // or fails, whether the restore fails); the rest is served as the module's
 // WAVE resource. Each input starts a fresh player and clicks three times:
 // the parse and buffer fill, the cached replay, and the refill of a lost
-// buffer. The stand-in's buffers are heap blocks of exactly the size asked,
+// buffer; then releases the player as kill does. The stand-in's buffers are heap blocks of exactly the size asked,
 // so a fill past a buffer's end is caught.
 #include <cstdint>
 #include <cstdlib>
@@ -38,15 +38,15 @@ struct SoundBufferObject {
     uint32_t size;
 };
 static SoundDeviceObject Device;
-// The buffers made and not released: the player keeps its one buffer from
-// one input to the next, and the next input's fresh player forgets it, so
-// the target releases it then.
+// The buffers made and not released.
 #define MAX_LIVE 8
 static SoundBufferObject *Live[MAX_LIVE];
 static uint32_t LiveBuffers = 0;
 
+static int Opened = 0; // devices open
 static int32_t fake_open(SoundDeviceObject **device)
 {
+    ++Opened;
     *device = &Device;
     return 0;
 }
@@ -109,13 +109,15 @@ static void fake_release(SoundBufferObject *buffer)
     abort(); // released twice, or never made
 }
 
+static void fake_close(SoundDeviceObject *) { --Opened; }
+
 // The player starts out with the system's device; this target never uses it.
 extern const SoundDevice SoundPlatformDevice = {fake_open, fake_level, fake_create, fake_lock,
                                                 fake_unlock, fake_position, fake_play,
-                                                fake_restore, fake_release};
+                                                fake_restore, fake_release, fake_close};
 static const SoundDevice FakeDevice = {fake_open, fake_level, fake_create, fake_lock,
                                        fake_unlock, fake_position, fake_play, fake_restore,
-                                       fake_release};
+                                       fake_release, fake_close};
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -125,14 +127,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Resource = data + 1;
     ResourceSize = (uint32_t)(size - 1);
     Plays = 0;
-    while (LiveBuffers > 0)
-        fake_release(Live[0]);
     SoundUseDevice(&FakeDevice);
     PlayClick(2001);
     PlayClick(2001);
     PlayClick(2001);
-    // The player keeps at most one buffer for its one sound.
+    // The player keeps at most one buffer for its one sound, and releasing
+    // the player (as kill does) gives back the buffer and the device.
     if (LiveBuffers > 1)
+        abort();
+    SoundRelease();
+    if (LiveBuffers != 0 || Opened != 0)
         abort();
     return 0;
 }
