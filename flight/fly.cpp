@@ -27,6 +27,7 @@
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
 #include "simhost/render.h"
+#include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 #include "flight/track_plot.h"
 
@@ -47,6 +48,7 @@ struct FlyOptions {
     std::string gauges; // a folder holding NavComputer and GuidancePanel
     double scale = DefaultFlyScale;
     double limitMinutes = 0.0; // simulated; 0: twice the plan's time and 20 minutes
+    bool simulatedClock = false; // --time simulated
 };
 
 // A usage error: what is wrong, then where the options are explained.
@@ -62,7 +64,7 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         bool known = arg == "--plan" || arg == "--out" || arg == "--gauges" || arg == "--scale" ||
-                     arg == "--limit";
+                     arg == "--limit" || arg == "--time";
         if (!known) {
             *error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + arg + "'"
                                                      : "unexpected argument '" + arg + "'";
@@ -86,6 +88,12 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
                 *error = "--scale takes a number from 0.1 to 1000, not '" + std::string(v) + "'";
                 return false;
             }
+        } else if (arg == "--time") {
+            if (std::strcmp(v, "simulated") != 0 && std::strcmp(v, "wall") != 0) {
+                *error = "--time takes wall or simulated, not '" + std::string(v) + "'";
+                return false;
+            }
+            o->simulatedClock = std::strcmp(v, "simulated") == 0;
         } else if (arg == "--limit") {
             o->limitMinutes = std::strtod(v, &end);
             if (end == v || *end != '\0' || !(o->limitMinutes > 0.0)) {
@@ -202,7 +210,12 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
     return write_picture(path, canvas, written);
 }
 
-void setup_frame() { RunHostFrame(ScriptFrameSeconds, 0.0, nullptr); }
+void setup_frame()
+{
+    if (SimulatedClockOn())
+        AdvanceSimulatedClock(SimulatedClockNow() + ScriptFrameSeconds * 1000.0);
+    RunHostFrame(ScriptFrameSeconds, 0.0, nullptr);
+}
 
 // The gauges' named blocks are the machine's: a block that another program
 // already holds is shared with it, and keeps its own size (a plan longer
@@ -227,7 +240,7 @@ void FlyHelp(std::FILE *out)
 {
     std::fprintf(out,
                  "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
-                 "                   [--limit MINUTES]\n"
+                 "                   [--limit MINUTES] [--time wall|simulated]\n"
                  "\n"
                  "Flies a flight plan with both gauges on one panel: the aircraft stands on\n"
                  "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
@@ -241,6 +254,9 @@ void FlyHelp(std::FILE *out)
                  "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
                  "  --limit   simulated minutes after which the flight stops\n"
                  "            (default twice the plan's time and 20 minutes)\n"
+                 "  --time    wall: paced on the wall clock at the time scale (default);\n"
+                 "            simulated: on simhost's simulated clock, as fast as the machine\n"
+                 "            runs it, with the same outputs on every run\n"
                  "  -h, --help  this help\n"
                  "\n"
                  "Exit status: 0 the route ended at the destination; 1 it did not; 2 a usage\n"
@@ -291,6 +307,11 @@ int FlyCommand(int argc, char **argv)
     HostAircraft().setClock(StartHours, StartMinutes);
 
     warn_of_held_blocks();
+    const char *clockWhy = "";
+    if (o.simulatedClock && !StartSimulatedClock(&clockWhy)) {
+        std::fprintf(stderr, "simhost fly: %s\n", clockWhy);
+        return 2;
+    }
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
     if (panel == nullptr) {
@@ -300,8 +321,12 @@ int FlyCommand(int argc, char **argv)
     for (int i = 0; i < SettleFrames; ++i)
         setup_frame();
 
-    std::printf("simhost fly: %s, %.1f NM, time scale %g\n", plan.name.c_str(),
-                plan.waypoints.back().distanceNm, o.scale);
+    if (o.simulatedClock)
+        std::printf("simhost fly: %s, %.1f NM, simulated clock\n", plan.name.c_str(),
+                    plan.waypoints.back().distanceNm);
+    else
+        std::printf("simhost fly: %s, %.1f NM, time scale %g\n", plan.name.c_str(),
+                    plan.waypoints.back().distanceNm, o.scale);
     std::vector<std::string> written;
     if (!SelectFmcPlan(*fmc, plan.name, setup_frame, &why)) {
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
@@ -318,6 +343,7 @@ int FlyCommand(int argc, char **argv)
     setup.fmc = fmc;
     setup.panel = panel;
     setup.scale = o.scale;
+    setup.simulatedClock = o.simulatedClock;
     double limit = o.limitMinutes > 0.0 ? o.limitMinutes : plan.waypoints.back().minutes * 2.0 + 20.0;
     setup.limitSeconds = limit * 60.0;
     setup.liveProgress = terminal_output();
@@ -342,6 +368,8 @@ int FlyCommand(int argc, char **argv)
     written.push_back((out / "summary.txt").string());
 
     std::printf("%s", summary.c_str());
+    if (o.simulatedClock)
+        std::printf("wall time: %.2f s\n", record.wallSeconds);
     std::printf("written:\n");
     for (const std::string &path : written)
         std::printf("  %s\n", path.c_str());

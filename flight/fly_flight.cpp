@@ -6,6 +6,11 @@
 // sanitizer build) a frame flies up to a quarter of a simulated second, so
 // the aircraft keeps pace with the FMC's sequencer threads, whose sleeps
 // are divided by the same scale.
+//
+// On the simulated clock a frame is due every 1/18 s of that clock: the
+// host lets the gauges' threads run up to the frame's time, then flies the
+// frame at once. A frame in which the panel thread waited for a gauge
+// thread (a kill) finds the clock later, and flies the longer step.
 #include "flight/fly_flight.h"
 
 #include <algorithm>
@@ -18,6 +23,7 @@
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
+#include "simhost/simulated_clock.h"
 #include "flight/route_geometry.h"
 
 namespace {
@@ -208,12 +214,23 @@ void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pi
 {
     Watch w{setup, *record, *pictures};
     record->scale = setup.scale;
+    record->simulatedClock = setup.simulatedClock;
+    const double clockStart = setup.simulatedClock ? SimulatedClockNow() : 0.0;
     const double frame = ScriptFrameSeconds;
     Clock::time_point start = Clock::now();
     PressFmcKey(*setup.fmc, FmcKey::Exec);
     PressFmcKey(*setup.fmc, FmcKey::Prog);
     double time = 0.0;
     for (;;) {
+        if (setup.simulatedClock) {
+            AdvanceSimulatedClock(clockStart + (time + frame) * 1000.0);
+            double step = (SimulatedClockNow() - clockStart) / 1000.0 - time;
+            time += step;
+            RunHostFrame(step, time, record);
+            if (!observe(w, time, std::chrono::duration<double>(Clock::now() - start).count()))
+                break;
+            continue;
+        }
         Clock::time_point origin = start + w.pausedWall;
         Clock::time_point due = origin + std::chrono::duration_cast<Clock::duration>(
                                              std::chrono::duration<double>((time + frame) / setup.scale));

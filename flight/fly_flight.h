@@ -18,7 +18,8 @@ struct FlightSetup {
     const FlyPlan *plan = nullptr;
     Gauge *fmc = nullptr;
     Gauge *panel = nullptr;
-    double scale = 1.0;          // simulated seconds per wall second
+    double scale = 1.0;          // simulated seconds per wall second (wall-clock flights)
+    bool simulatedClock = false; // frames on simhost's simulated clock, as fast as they run
     double limitSeconds = 0.0;   // simulated: the flight stops here if the route has not ended
     bool liveProgress = false;   // rewrite one progress line in place (a terminal)
 };

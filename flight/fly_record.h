@@ -40,6 +40,7 @@ struct FlightMoment {
 
 struct FlightRecord {
     double scale = 1.0;
+    bool simulatedClock = false; // flown on simhost's simulated clock
     std::vector<TrackSample> track;
     std::vector<LoggedEvent> events;
     std::vector<SequencedWaypoint> sequenced;

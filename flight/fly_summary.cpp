@@ -118,8 +118,14 @@ std::string SummaryText(const FlyPlan &plan, const FlightRecord &record)
     out += "EXEC ended: " + moment_text(plan, record.execEnded) + "\n";
     out += "autopilot disconnected: " + moment_text(plan, record.autopilotOff) + "\n";
     out += "FMC fault: " + (record.fmcFault.empty() ? std::string("none") : record.fmcFault) + "\n";
-    out += format("time flown: %s simulated, %.0f s wall at time scale %g",
-                  ClockText(record.simulatedSeconds).c_str(), record.wallSeconds, record.scale);
+    // On the simulated clock the wall time is left out: the summary is then
+    // the same on every run.
+    if (record.simulatedClock)
+        out += format("time flown: %s simulated, on the simulated clock",
+                      ClockText(record.simulatedSeconds).c_str());
+    else
+        out += format("time flown: %s simulated, %.0f s wall at time scale %g",
+                      ClockText(record.simulatedSeconds).c_str(), record.wallSeconds, record.scale);
     if (record.largestLagSeconds > 1.0)
         out += format(" (the host fell behind by up to %.1f s, at %s)", record.largestLagSeconds,
                       ClockText(record.largestLagAt).c_str());

@@ -1,10 +1,12 @@
 // The platform layer on Linux: resources from the library's embedded table,
 // mmap'd files, POSIX shared memory for named blocks, readdir, pthreads,
 // events as a lock and condition on the monotonic clock, and absolute
-// clock_nanosleep. Owns no state beyond the time scale and the clock's
-// origin, both read at first use.
+// clock_nanosleep; or the host's clock, threads and events when the host
+// lends them (platform/host_clock.h). Owns no state beyond the time scale
+// and the clock's origin, both read at first use.
 #include "platform/platform.h"
 #include "platform/fault.h"
+#include "platform/host_clock.h"
 #include "platform/resource_table.h"
 #include "platform/time_scale.h"
 
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
@@ -285,12 +288,28 @@ bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length
     return true;
 }
 
+// The clock the host process lends its gauges (platform/host_clock.h), or
+// null: the system's clock and threads. The name is looked up once; the
+// host says at each call whether its clock is on.
+static const PlatformHostClock *host_clock(void)
+{
+    static const PlatformHostClockLookup lookup =
+        (PlatformHostClockLookup)dlsym(RTLD_DEFAULT, PLATFORM_HOST_CLOCK_EXPORT);
+    return lookup != nullptr ? lookup() : nullptr;
+}
+
 static void *thread_main(void *argument)
 {
     PlatformThread *thread = (PlatformThread *)argument;
     thread->routine(thread->argument);
     thread->finished.store(1);
     return nullptr;
+}
+
+static int host_thread_main(void *argument)
+{
+    thread_main(argument);
+    return 0;
 }
 
 bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, void *argument)
@@ -305,6 +324,13 @@ bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, 
     thread->routine = routine;
     thread->argument = argument;
     thread->finished.store(0);
+    if (const PlatformHostClock *clock = host_clock()) {
+        thread->handle = clock->startThread(host_thread_main, thread);
+        if (thread->handle == 0)
+            return false;
+        thread->held = 1;
+        return true;
+    }
     pthread_t id;
     if (pthread_create(&id, nullptr, thread_main, thread) != 0)
         return false;
@@ -322,7 +348,10 @@ void PlatformJoinThread(PlatformThread *thread)
 {
     if (!thread->held)
         return;
-    pthread_join((pthread_t)thread->handle, nullptr);
+    if (const PlatformHostClock *clock = host_clock())
+        clock->joinThread(thread->handle);
+    else
+        pthread_join((pthread_t)thread->handle, nullptr);
     thread->held = 0;
     thread->handle = 0;
 }
@@ -350,6 +379,8 @@ static int64_t clock_origin(void)
 
 double PlatformClock(void)
 {
+    if (const PlatformHostClock *clock = host_clock())
+        return clock->now();
     int64_t origin = clock_origin();
     return (double)(monotonic_ns() - origin) / 1e6 * PlatformTimeScale();
 }
@@ -369,6 +400,10 @@ void PlatformSleepUntil(double deadline)
 {
     if (PLATFORM_FAILS(SLEEP))
         return;
+    if (const PlatformHostClock *clock = host_clock()) {
+        clock->sleepUntil(deadline);
+        return;
+    }
     struct timespec at = wall_deadline(deadline);
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
     }
@@ -376,7 +411,13 @@ void PlatformSleepUntil(double deadline)
 
 void PlatformSleep(uint32_t ms) { PlatformSleepUntil(PlatformClock() + ms); }
 
-void PlatformYield(void) { sched_yield(); }
+void PlatformYield(void)
+{
+    if (const PlatformHostClock *clock = host_clock())
+        clock->sleepUntil(clock->now());
+    else
+        sched_yield();
+}
 
 // ---- Events ------------------------------------------------------------
 
@@ -390,8 +431,15 @@ static_assert(alignof(PosixEvent) <= 8, "event storage under-aligned");
 
 static PosixEvent *posix_event(PlatformEvent *event) { return (PosixEvent *)event->opaque; }
 
+// Under the host's clock an event is the host's, its number kept in
+// `handle`.
 bool PlatformCreateEvent(PlatformEvent *event)
 {
+    if (const PlatformHostClock *clock = host_clock()) {
+        event->handle = clock->createEvent();
+        event->ready = event->handle != 0;
+        return event->ready != 0;
+    }
     PosixEvent *e = posix_event(event);
     pthread_condattr_t attributes;
     if (pthread_condattr_init(&attributes) != 0)
@@ -414,6 +462,12 @@ void PlatformDestroyEvent(PlatformEvent *event)
 {
     if (!event->ready)
         return;
+    if (const PlatformHostClock *clock = host_clock()) {
+        clock->destroyEvent(event->handle);
+        event->handle = 0;
+        event->ready = 0;
+        return;
+    }
     PosixEvent *e = posix_event(event);
     pthread_cond_destroy(&e->raisedCondition);
     pthread_mutex_destroy(&e->lock);
@@ -422,6 +476,10 @@ void PlatformDestroyEvent(PlatformEvent *event)
 
 void PlatformRaiseEvent(PlatformEvent *event)
 {
+    if (const PlatformHostClock *clock = host_clock()) {
+        clock->raiseEvent(event->handle);
+        return;
+    }
     PosixEvent *e = posix_event(event);
     pthread_mutex_lock(&e->lock);
     e->raised = 1;
@@ -433,6 +491,8 @@ bool PlatformWaitEvent(PlatformEvent *event, double deadline)
 {
     if (PLATFORM_FAILS(WAIT))
         return false; // as a wait cut short: the caller finds nothing raised
+    if (const PlatformHostClock *clock = host_clock())
+        return clock->waitEvent(event->handle, deadline) != 0;
     PosixEvent *e = posix_event(event);
     struct timespec at = {};
     if (deadline != PLATFORM_FOREVER)

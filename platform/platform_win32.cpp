@@ -2,14 +2,16 @@
 // handle, read-only file mappings, named blocks backed by the paging file,
 // FindFirstFileA directory search, small text files replaced through a
 // temporary file, CreateThread threads, the performance counter as the
-// clock, and auto-reset event objects. Owns no state beyond the time scale
-// and the clock's origin, read at first use.
+// clock, and auto-reset event objects; or the host's clock, threads and
+// events when the host lends them (platform/host_clock.h). Owns no state
+// beyond the time scale and the clock's origin, read at first use.
 //
 // Contents: resources; file views; named blocks; directory search; text
 // files; threads; time; events.
 #if defined(_WIN32)
 
 #include "platform/platform.h"
+#include "platform/host_clock.h"
 #include "platform/time_scale.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -337,6 +339,17 @@ bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length
 
 // ---- Threads ---------------------------------------------------------------
 
+// The clock the host process lends its gauges (platform/host_clock.h), or
+// null: the system's clock and threads. The simulator's program exports no
+// such name. The name is looked up once; the host says at each call
+// whether its clock is on.
+static const PlatformHostClock *host_clock(void)
+{
+    static const PlatformHostClockLookup lookup = (PlatformHostClockLookup)(void (*)(void))GetProcAddress(
+        GetModuleHandleA(nullptr), PLATFORM_HOST_CLOCK_EXPORT);
+    return lookup != nullptr ? lookup() : nullptr;
+}
+
 // Runs the slot's routine. The thread's exit code is always 0, never the
 // routine's result: a result equal to STILL_ACTIVE (259) would make an ended
 // thread look as if it still ran.
@@ -348,8 +361,16 @@ static DWORD WINAPI thread_main(LPVOID argument)
     return 0;
 }
 
+static int host_thread_main(void *argument)
+{
+    thread_main(argument);
+    return 0;
+}
+
 static bool thread_alive(PlatformThread *thread)
 {
+    if (host_clock() != nullptr)
+        return !thread->finished.load();
     DWORD code = 0;
     if (!GetExitCodeThread((HANDLE)thread->handle, &code))
         return false;
@@ -366,6 +387,13 @@ bool PlatformStartThread(PlatformThread *thread, PlatformThreadRoutine routine, 
     thread->routine = routine;
     thread->argument = argument;
     thread->finished.store(0);
+    if (const PlatformHostClock *clock = host_clock()) {
+        thread->handle = clock->startThread(host_thread_main, thread);
+        if (thread->handle == 0)
+            return false;
+        thread->held = 1;
+        return true;
+    }
     HANDLE handle = CreateThread(nullptr, 0, thread_main, thread, 0, nullptr);
     if (handle == nullptr)
         return false;
@@ -383,8 +411,12 @@ void PlatformJoinThread(PlatformThread *thread)
 {
     if (!thread->held)
         return;
-    WaitForSingleObject((HANDLE)thread->handle, INFINITE);
-    CloseHandle((HANDLE)thread->handle);
+    if (const PlatformHostClock *clock = host_clock()) {
+        clock->joinThread(thread->handle);
+    } else {
+        WaitForSingleObject((HANDLE)thread->handle, INFINITE);
+        CloseHandle((HANDLE)thread->handle);
+    }
     thread->held = 0;
     thread->handle = 0;
 }
@@ -424,6 +456,8 @@ static LONGLONG counter_now(void)
 
 double PlatformClock(void)
 {
+    if (const PlatformHostClock *clock = host_clock())
+        return clock->now();
     static const double frequency = counter_frequency();
     static const LONGLONG origin = counter_now(); // the first use, thread-safe
     return (double)(counter_now() - origin) * 1000.0 / frequency * PlatformTimeScale();
@@ -458,18 +492,36 @@ static bool wait_until(HANDLE handle, double deadline)
 
 void PlatformSleepUntil(double deadline)
 {
+    if (const PlatformHostClock *clock = host_clock()) {
+        if (deadline != PLATFORM_FOREVER)
+            clock->sleepUntil(deadline);
+        return;
+    }
     if (deadline != PLATFORM_FOREVER)
         wait_until(nullptr, deadline);
 }
 
 void PlatformSleep(uint32_t ms) { PlatformSleepUntil(PlatformClock() + ms); }
 
-void PlatformYield(void) { SwitchToThread(); }
+void PlatformYield(void)
+{
+    if (const PlatformHostClock *clock = host_clock())
+        clock->sleepUntil(clock->now());
+    else
+        SwitchToThread();
+}
 
 // ---- Events ------------------------------------------------------------------
 
+// Under the host's clock an event is the host's, its number kept in
+// `handle`.
 bool PlatformCreateEvent(PlatformEvent *event)
 {
+    if (const PlatformHostClock *clock = host_clock()) {
+        event->handle = clock->createEvent();
+        event->ready = event->handle != 0;
+        return event->ready != 0;
+    }
     HANDLE handle = CreateEventA(nullptr, FALSE, FALSE, nullptr); // auto-reset, not raised
     if (handle == nullptr)
         return false;
@@ -482,15 +534,26 @@ void PlatformDestroyEvent(PlatformEvent *event)
 {
     if (!event->ready)
         return;
-    CloseHandle((HANDLE)event->handle);
+    if (const PlatformHostClock *clock = host_clock())
+        clock->destroyEvent(event->handle);
+    else
+        CloseHandle((HANDLE)event->handle);
     event->handle = 0;
     event->ready = 0;
 }
 
-void PlatformRaiseEvent(PlatformEvent *event) { SetEvent((HANDLE)event->handle); }
+void PlatformRaiseEvent(PlatformEvent *event)
+{
+    if (const PlatformHostClock *clock = host_clock())
+        clock->raiseEvent(event->handle);
+    else
+        SetEvent((HANDLE)event->handle);
+}
 
 bool PlatformWaitEvent(PlatformEvent *event, double deadline)
 {
+    if (const PlatformHostClock *clock = host_clock())
+        return clock->waitEvent(event->handle, deadline) != 0;
     return wait_until((HANDLE)event->handle, deadline);
 }
 

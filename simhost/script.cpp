@@ -22,6 +22,7 @@
 #include "simhost/host_state.h"
 #include "simhost/numbers.h"
 #include "simhost/output.h"
+#include "simhost/simulated_clock.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +130,7 @@ void Script::Execute(const ScriptLine &line)
         {"icons", &Script::Icons},   {"events", &Script::Events}, {"shm", &Script::Shm},
         {"poke", &Script::Poke},     {"file", &Script::File},     {"png", &Script::Png},
         {"kill", &Script::Kill},     {"unload", &Script::Unload}, {"trace", &Script::Trace},
-        {"elements", &Script::Elements}, {"areas", &Script::Areas},
+        {"elements", &Script::Elements}, {"areas", &Script::Areas},   {"clock", &Script::Clock},
     };
     auto it = commands.find(line.words[0]);
     if (it == commands.end())
@@ -225,6 +226,7 @@ void Script::Load(const ScriptLine &line)
             fail(path + " is already loaded as " + gauge->name);
     }
     std::string why;
+    loadedOnce_ = true;
     std::unique_ptr<Gauge> gauge = Gauge::Load(resolved, name, &why);
     if (!gauge)
         fail("cannot load gauge library " + path + ": " + why);
@@ -314,6 +316,8 @@ void Script::Frame(const ScriptLine &line)
     uint32_t count = line.words.size() > 1 ? word_arg(line.words[1], "frame count") : 1;
     for (uint32_t i = 0; i < count; ++i) {
         // The aircraft moves first, then every gauge sees it.
+        if (SimulatedClockOn())
+            AdvanceSimulatedClock(SimulatedClockNow() + ScriptFrameSeconds * 1000.0);
         if (Host().aircraft.frame != nullptr)
             Host().aircraft.frame(ScriptFrameSeconds);
         for (size_t g = 0; g < Host().gauges.size(); ++g)
@@ -332,7 +336,33 @@ void Script::Click(const ScriptLine &line)
 void Script::Sleep(const ScriptLine &line)
 {
     want_words(line, 1, 1, "sleep MS");
-    PlatformSleep(word_arg(line.words[1], "time"));
+    uint32_t ms = word_arg(line.words[1], "time");
+    if (SimulatedClockOn())
+        AdvanceSimulatedClock(SimulatedClockNow() + ms);
+    else
+        PlatformSleep(ms);
+}
+
+// `clock simulated` puts the gauges' threads on the host's simulated clock
+// for the rest of the run; `clock wall` keeps the wall clock. The libraries
+// take the clock when they start their first thread, so it is chosen
+// before the first load.
+void Script::Clock(const ScriptLine &line)
+{
+    want_words(line, 1, 1, "clock simulated|wall");
+    std::string_view mode = line.words[1];
+    if (mode != "simulated" && mode != "wall")
+        fail("usage: clock simulated|wall");
+    if (loadedOnce_)
+        fail("the clock is chosen before the first load");
+    if (mode == "wall") {
+        if (SimulatedClockOn())
+            fail("the simulated clock stays on for the rest of the run");
+        return;
+    }
+    const char *why = "";
+    if (!SimulatedClockOn() && !StartSimulatedClock(&why))
+        fail(why);
 }
 
 // ---- What the gauge shows ------------------------------------------------

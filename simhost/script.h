@@ -1,7 +1,7 @@
 // The simhost script interpreter: one command a line, `#` comments, and the
 // command table of the design (load, use, var, get, model, frame, click,
 // sleep, screen, icons, events, shm, poke, file, png, kill, unload) plus
-// trace, elements and areas for tests. A script error prints
+// trace, elements and areas for tests, and clock (simulated or wall time). A script error prints
 // "error <line>: <reason>" on standard error and ends the run with status 1.
 // State: the current gauge and where gauge libraries are looked for; the
 // gauges themselves live in the host state.
@@ -63,7 +63,9 @@ private:
     void Trace(const ScriptLine &line);
     void Elements(const ScriptLine &line);
     void Areas(const ScriptLine &line);
+    void Clock(const ScriptLine &line);
 
     ScriptPlaces places_;
     std::string current_; // the current gauge's name
+    bool loadedOnce_ = false; // a gauge was loaded: the clock can no longer change
 };

@@ -6,6 +6,7 @@
 #
 #   fly_and_check.sh SIMHOST GAUGE_DIR PLAN.pln SCALE [SIMHOST_PREFIX...]
 #
+# SCALE `simulated` flies on simhost's simulated clock (--time simulated).
 # SIMHOST_PREFIX is what must come before the program (for example `wine`).
 set -u
 
@@ -19,7 +20,12 @@ shift 4
 out=$(mktemp -d "${TMPDIR:-/tmp}/fly.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
-"$@" "$simhost" fly --plan "$plan" --scale "$scale" --gauges "$gauges" --out "$out" >"$out/stdout" 2>"$out/stderr"
+if [ "$scale" = simulated ]; then
+    timing=(--time simulated)
+else
+    timing=(--scale "$scale")
+fi
+"$@" "$simhost" fly --plan "$plan" "${timing[@]}" --gauges "$gauges" --out "$out" >"$out/stdout" 2>"$out/stderr"
 status=$?
 summary=$out/summary.txt
 failed=0
