@@ -22,6 +22,9 @@
 #include "flight/aircraft.h"
 #include "flight/fly.h"
 #include "product_version.h"
+#if defined(SIMHOST_SERVE)
+#include "serve/serve.h"
+#endif
 #include "simhost/file_reason.h"
 #include "simhost/host_state.h"
 #include "simhost/script.h"
@@ -135,6 +138,9 @@ struct Subcommand {
 const Subcommand subcommands[] = {
     {"run", "run a script of host commands against gauge libraries", run_help, run},
     {"fly", "fly a flight plan with both gauges on the simulated aircraft", FlyHelp, FlyCommand},
+#if defined(SIMHOST_SERVE)
+    {"serve", "both gauges live in a web page, with a map of the flight", ServeHelp, ServeCommand},
+#endif
 };
 
 const Subcommand *find_subcommand(const std::string &name)

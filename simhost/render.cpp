@@ -69,3 +69,17 @@ bool WritePng(const std::string &path, const Canvas &canvas)
     return stbi_write_png(path.c_str(), canvas.width, canvas.height, 3, canvas.rgb.data(),
                           canvas.width * 3) != 0;
 }
+
+std::string EncodePng(const Canvas &canvas)
+{
+    std::string png;
+    if (canvas.width <= 0 || canvas.height <= 0)
+        return png;
+    auto append = [](void *context, void *data, int size) {
+        static_cast<std::string *>(context)->append(static_cast<const char *>(data), (size_t)size);
+    };
+    if (stbi_write_png_to_func(append, &png, canvas.width, canvas.height, 3, canvas.rgb.data(),
+                               canvas.width * 3) == 0)
+        png.clear();
+    return png;
+}

@@ -55,3 +55,5 @@ Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale);
 
 // Writes the canvas as a PNG file; false when it cannot be written.
 bool WritePng(const std::string &path, const Canvas &canvas);
+// The canvas as the bytes of a PNG file; empty for an empty canvas.
+std::string EncodePng(const Canvas &canvas);

@@ -1,0 +1,57 @@
+// What the panel thread of `simhost serve` shows to the HTTP threads: the
+// gauges' last finished pictures (PNG) with their mouse areas, the state as
+// JSON, the plan and the flown track. The panel thread replaces a whole
+// item at a time and the HTTP threads take a reference to the item they
+// read, so a reader never waits for a frame and never sees half a picture.
+// State: the items, behind one lock held only to swap or take a pointer.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct BoardPicture {
+    std::string png;
+    uint64_t version = 0;
+};
+
+// The track of one flight: the aircraft's position once a simulated second.
+struct BoardTrack {
+    uint64_t flight = 0;
+    std::vector<std::array<double, 2>> points; // latitude, longitude
+};
+
+class Board {
+public:
+    using Text = std::shared_ptr<const std::string>;
+
+    void SetState(std::string json);
+    void SetGauges(std::string json);
+    void SetPlan(std::string json);
+    void SetPicture(int gauge, std::string png, uint64_t version);
+    // Starts the track of a new flight, or adds a point to the current one.
+    void StartTrack(uint64_t flight);
+    void AddTrackPoint(double lat, double lon);
+
+    Text State() const;
+    Text Gauges() const;
+    Text Plan() const;
+    std::shared_ptr<const BoardPicture> Picture(int gauge) const;
+    // The points of the current flight from `from` on; `*flight` is the
+    // flight they belong to.
+    std::vector<std::array<double, 2>> TrackFrom(size_t from, uint64_t *flight) const;
+
+    static constexpr int GaugeCount = 2; // the FMC (0) and the guidance panel (1)
+
+private:
+    mutable std::mutex lock_;
+    Text state_ = std::make_shared<const std::string>("{}");
+    Text gauges_ = std::make_shared<const std::string>("{}");
+    Text plan_ = std::make_shared<const std::string>("{}");
+    std::array<std::shared_ptr<const BoardPicture>, GaugeCount> pictures_{
+        std::make_shared<const BoardPicture>(), std::make_shared<const BoardPicture>()};
+    BoardTrack track_;
+};

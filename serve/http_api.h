@@ -1,0 +1,67 @@
+// The HTTP side of `simhost serve`: the page (HTML, CSS and JavaScript
+// carried inside simhost), the finished pictures and state from the board,
+// and the requests handed to the panel thread through the mailbox. No
+// request names a file: the only files served are the page's own and the
+// flight's events.log and track.csv, and an upload is read only by the
+// plan importer before the panel thread stores it under a name of plain
+// letters. A malformed request gets a 4xx answer with a JSON reason.
+//
+//   GET  /  /page.css  /page.js            the page
+//   GET  /api/state                        the status strip, picture versions, frame counters
+//   GET  /api/gauges                       each gauge's size and mouse areas (gauge pixels)
+//   GET  /api/picture/fmc.png, panel.png   the last finished pictures
+//   GET  /api/plan  /api/plans             the plan flown; the names in the plan folder
+//   GET  /api/track?flight=F&from=N        the track's points from N on
+//   POST /api/click {"gauge","x","y"}      a click at a gauge pixel
+//   POST /api/pause  /api/resume  /api/restart
+//   POST /api/scale {"scale"}              simulated seconds per wall second
+//   POST /api/load {"plan"}                a plan of the plan folder
+//   POST /api/upload?name=FILE             a plan file as the body
+//   GET  /files/events.log  /files/track.csv
+//
+// State: the server and its threads, owned by the caller of StartServer.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "serve/board.h"
+#include "serve/mailbox.h"
+
+namespace httplib {
+class Server;
+}
+
+// The largest plan file an upload may carry.
+constexpr size_t MaxUploadBytes = 256 * 1024;
+
+struct ServeAddress {
+    std::string host = "127.0.0.1";
+    int port = 8080;
+};
+
+// Parses "HOST:PORT" (PORT 0: any free port). False when malformed.
+bool ParseServeAddress(const std::string &text, ServeAddress *address);
+
+class HttpApi {
+public:
+    // `workFolder` receives uploads for reading; `planFolder` is listed.
+    HttpApi(Board &board, Mailbox &mailbox, std::filesystem::path workFolder, std::filesystem::path planFolder);
+    ~HttpApi();
+
+    // Binds the address; the port bound is returned (the one asked for, or
+    // the one chosen for port 0), or -1 with the reason in `error`.
+    int Bind(const ServeAddress &address, std::string *error);
+    // Serves until Stop; runs on its own thread.
+    void Listen();
+    void Stop();
+
+private:
+    void Routes();
+
+    Board &board_;
+    Mailbox &mailbox_;
+    std::filesystem::path workFolder_, planFolder_;
+    std::unique_ptr<httplib::Server> server_;
+};

@@ -1,0 +1,297 @@
+// The page of simhost serve. It polls /api/state a few times a second and
+// fetches a gauge's picture only when the server says it changed, the plan
+// when another is loaded, and the track from the last point it has. A click
+// on a picture is sent as a click at that gauge pixel; the pointer shows
+// where the gauge has a mouse area. Nothing is downloaded from elsewhere.
+'use strict';
+
+const pollMs = 250;
+const $ = (id) => document.getElementById(id);
+
+const view = {
+  state: null,
+  gauges: {},          // name -> {width, height, areas: [[x, y, w, h], ...]}
+  gaugesVersion: -1,
+  pictures: {fmc: -1, panel: -1},
+  plan: null,
+  planVersion: -1,
+  flight: -1,
+  track: [],           // [[lat, lon], ...]
+  plansListed: '',
+};
+
+async function getJson(url) {
+  const r = await fetch(url, {cache: 'no-store'});
+  if (!r.ok) throw new Error(url + ': ' + r.status);
+  return r.json();
+}
+
+async function post(url, body) {
+  const r = await fetch(url, {method: 'POST', headers: {'Content-Type': 'application/json'},
+                              body: JSON.stringify(body || {})});
+  let answer = {};
+  try { answer = await r.json(); } catch (e) { /* an empty answer */ }
+  if (!r.ok) throw new Error(answer.error || (url + ': ' + r.status));
+  return answer;
+}
+
+function say(text, isError) {
+  const m = $('message');
+  m.textContent = text || '';
+  m.className = isError ? 'error' : '';
+}
+
+// ---- Gauges: pictures, clicks, pointer -------------------------------------
+
+function gaugePixel(img, name, event) {
+  const g = view.gauges[name];
+  if (!g) return null;
+  const r = img.getBoundingClientRect();
+  const x = Math.floor((event.clientX - r.left) * g.width / r.width);
+  const y = Math.floor((event.clientY - r.top) * g.height / r.height);
+  if (x < 0 || y < 0 || x >= g.width || y >= g.height) return null;
+  return {x, y};
+}
+
+function inArea(name, p) {
+  const g = view.gauges[name];
+  return !!g && g.areas.some(([x, y, w, h]) => p.x >= x && p.x < x + w && p.y >= y && p.y < y + h);
+}
+
+function wireGauge(name) {
+  const img = $(name);
+  img.addEventListener('mousemove', (e) => {
+    const p = gaugePixel(img, name, e);
+    img.classList.toggle('area', !!p && inArea(name, p));
+  });
+  img.addEventListener('mouseleave', () => img.classList.remove('area'));
+  img.addEventListener('click', (e) => {
+    const p = gaugePixel(img, name, e);
+    if (!p) return;
+    post('/api/click', {gauge: name, x: p.x, y: p.y}).catch((err) => say(err.message, true));
+  });
+}
+
+function showPictures(s) {
+  for (const name of ['fmc', 'panel']) {
+    const p = s.pictures[name];
+    if (p && p.version !== view.pictures[name]) {
+      view.pictures[name] = p.version;
+      $(name).src = '/api/picture/' + name + '.png?v=' + p.version;
+    }
+  }
+}
+
+// ---- Status strip and controls ---------------------------------------------
+
+function fixed(v, digits) { return v === null || v === undefined ? '-' : Number(v).toFixed(digits); }
+
+function showStatus(s) {
+  const a = s.aircraft, ap = s.autopilot;
+  $('st-phase').textContent = s.ended ? a.phase + ' (route ended: ' + s.outcome + ')' : a.phase;
+  $('st-to').textContent = s.to.ident || '-';
+  $('st-to-dist').textContent = s.to.ident ? fixed(s.to.distanceNm, 1) + ' NM' : '';
+  $('st-alt').textContent = fixed(a.altitudeFt, 0) + ' ft';
+  $('st-spd').textContent = fixed(a.speedKt, 0) + ' kt';
+  $('st-hdg').textContent = fixed(a.headingDeg, 0).padStart(3, '0') + '\u00b0';
+  $('st-vs').textContent = fixed(a.verticalSpeedFpm, 0) + ' fpm';
+  $('st-ap').textContent = (ap.master ? 'ON' : 'off') + (ap.autothrottle ? ' A/THR' : '') +
+      (ap.headingMode ? ' HDG' : '') + (ap.altitudeHold ? ' ALT' : '') +
+      '  sel HDG ' + fixed(ap.heading, 0) + ' ALT ' + fixed(ap.altitude, 0) +
+      ' V/S ' + fixed(ap.verticalSpeed, 0) + ' SPD ' + fixed(ap.speed, 0);
+  $('st-time').textContent = s.clock;
+  $('st-scale').textContent = '\u00d7' + s.scale + (s.paused ? ' (paused)' : '');
+  $('pause').textContent = s.paused ? 'Resume' : 'Pause';
+  $('plan-name').textContent = s.plan;
+  if (document.activeElement !== $('scale')) $('scale').value = String(s.scale);
+  if (s.message !== view.lastMessage) {
+    view.lastMessage = s.message;
+    say(s.message, s.messageIsError);
+  }
+}
+
+async function refreshPlans() {
+  const list = await getJson('/api/plans');
+  const text = list.plans.join('\n');
+  if (text === view.plansListed) return;
+  view.plansListed = text;
+  const select = $('plans');
+  select.textContent = '';
+  for (const name of list.plans) {
+    const o = document.createElement('option');
+    o.textContent = name;
+    select.appendChild(o);
+  }
+  if (view.state) select.value = view.state.plan;
+}
+
+function wireControls() {
+  $('pause').addEventListener('click', () =>
+    post(view.state && view.state.paused ? '/api/resume' : '/api/pause').catch((e) => say(e.message, true)));
+  $('scale').addEventListener('change', () =>
+    post('/api/scale', {scale: Number($('scale').value)}).catch((e) => say(e.message, true)));
+  $('restart').addEventListener('click', () => post('/api/restart').catch((e) => say(e.message, true)));
+  $('load').addEventListener('click', () =>
+    post('/api/load', {plan: $('plans').value}).catch((e) => say(e.message, true)));
+  $('upload').addEventListener('change', async () => {
+    const file = $('upload').files[0];
+    if (!file) return;
+    try {
+      const r = await fetch('/api/upload?name=' + encodeURIComponent(file.name),
+                            {method: 'POST', headers: {'Content-Type': 'application/octet-stream'}, body: file});
+      const answer = await r.json().catch(() => ({}));
+      if (!r.ok) throw new Error(answer.error || ('upload: ' + r.status));
+      say('loaded ' + answer.plan, false);
+      view.plansListed = '';
+      refreshPlans();
+    } catch (e) {
+      say(e.message, true);
+    }
+    $('upload').value = '';
+  });
+}
+
+// ---- Map: route, waypoints, track, aircraft, graticule, scale bar ------------
+
+function projection(canvas, plan, track, aircraft) {
+  const pts = plan.waypoints.map((w) => [w.lat, w.lon]).concat(track);
+  if (aircraft) pts.push([aircraft.lat, aircraft.lon]);
+  let s = 90, n = -90, w = 180, e = -180;
+  for (const [lat, lon] of pts) {
+    s = Math.min(s, lat); n = Math.max(n, lat); w = Math.min(w, lon); e = Math.max(e, lon);
+  }
+  const midLat = (s + n) / 2;
+  const k = Math.max(Math.cos(midLat * Math.PI / 180), 0.05);
+  const pad = 40;
+  const spanX = Math.max((e - w) * k, 0.05), spanY = Math.max(n - s, 0.05);
+  const scale = Math.min((canvas.width - 2 * pad) / spanX, (canvas.height - 2 * pad) / spanY);
+  const cx = (w + e) / 2, cy = midLat;
+  return {
+    k, scale,
+    x: (lon) => canvas.width / 2 + (lon - cx) * k * scale,
+    y: (lat) => canvas.height / 2 - (lat - cy) * scale,
+    lon: (x) => cx + (x - canvas.width / 2) / (k * scale),
+    lat: (y) => cy - (y - canvas.height / 2) / scale,
+  };
+}
+
+function niceStep(span, wanted) {
+  const raw = span / wanted;
+  const steps = [1 / 60, 2 / 60, 5 / 60, 10 / 60, 0.25, 0.5, 1, 2, 5, 10, 20, 30];
+  return steps.find((v) => v >= raw) || 30;
+}
+
+function drawGraticule(c, p, canvas) {
+  const west = p.lon(0), east = p.lon(canvas.width), north = p.lat(0), south = p.lat(canvas.height);
+  const step = niceStep(Math.max(east - west, north - south), 6);
+  c.strokeStyle = '#23405a';
+  c.fillStyle = '#5b7a96';
+  c.lineWidth = 1;
+  c.font = '10px monospace';
+  const label = (v, pos, neg) => {
+    const d = Math.abs(v), deg = Math.floor(d + 1e-9), min = Math.round((d - deg) * 60);
+    return (v >= 0 ? pos : neg) + deg + '\u00b0' + (min ? String(min).padStart(2, '0') + "'" : '');
+  };
+  for (let lon = Math.ceil(west / step) * step; lon <= east; lon += step) {
+    const x = p.x(lon);
+    c.beginPath(); c.moveTo(x, 0); c.lineTo(x, canvas.height); c.stroke();
+    c.fillText(label(lon, 'E', 'W'), x + 2, canvas.height - 4);
+  }
+  for (let lat = Math.ceil(south / step) * step; lat <= north; lat += step) {
+    const y = p.y(lat);
+    c.beginPath(); c.moveTo(0, y); c.lineTo(canvas.width, y); c.stroke();
+    c.fillText(label(lat, 'N', 'S'), 2, y - 2);
+  }
+}
+
+function drawScaleBar(c, p, canvas) {
+  const nmPerPixel = 60 / p.scale;          // a degree of latitude is 60 NM
+  const target = nmPerPixel * canvas.width / 5;
+  const nm = [1, 2, 5, 10, 20, 25, 50, 100, 200, 500, 1000].reverse().find((v) => v <= target) || 1;
+  const px = nm / nmPerPixel, x = canvas.width - px - 16, y = 18;
+  c.strokeStyle = '#dde3ea'; c.fillStyle = '#dde3ea'; c.lineWidth = 2;
+  c.beginPath(); c.moveTo(x, y); c.lineTo(x + px, y);
+  c.moveTo(x, y - 5); c.lineTo(x, y + 5); c.moveTo(x + px, y - 5); c.lineTo(x + px, y + 5); c.stroke();
+  c.font = '11px sans-serif';
+  c.fillText(nm + ' NM', x + px / 2 - 14, y + 16);
+}
+
+function drawMap() {
+  const canvas = $('map'), c = canvas.getContext('2d');
+  c.clearRect(0, 0, canvas.width, canvas.height);
+  const plan = view.plan, s = view.state;
+  if (!plan || plan.waypoints.length === 0) return;
+  const a = s ? s.aircraft : null;
+  const p = projection(canvas, plan, view.track, a);
+  drawGraticule(c, p, canvas);
+  // The planned route.
+  c.strokeStyle = '#4f9dff'; c.lineWidth = 2; c.setLineDash([6, 4]);
+  c.beginPath();
+  plan.waypoints.forEach((w, i) => (i ? c.lineTo(p.x(w.lon), p.y(w.lat)) : c.moveTo(p.x(w.lon), p.y(w.lat))));
+  c.stroke(); c.setLineDash([]);
+  // Waypoints, labelled; TOC and TOD as diamonds.
+  c.font = '11px monospace';
+  for (const w of plan.waypoints) {
+    const x = p.x(w.lon), y = p.y(w.lat);
+    const profile = w.kind === 'TOC' || w.kind === 'TOD';
+    c.fillStyle = profile ? '#ffb347' : '#ffffff';
+    c.beginPath();
+    if (profile) { c.moveTo(x, y - 5); c.lineTo(x + 5, y); c.lineTo(x, y + 5); c.lineTo(x - 5, y); c.closePath(); }
+    else c.arc(x, y, 3, 0, 2 * Math.PI);
+    c.fill();
+    c.fillText(w.label, x + 6, y - 5);
+  }
+  // The flown track.
+  if (view.track.length > 1) {
+    c.strokeStyle = '#7dff9a'; c.lineWidth = 2;
+    c.beginPath();
+    view.track.forEach(([lat, lon], i) => (i ? c.lineTo(p.x(lon), p.y(lat)) : c.moveTo(p.x(lon), p.y(lat))));
+    c.stroke();
+  }
+  // The aircraft, pointing along its heading.
+  if (a) {
+    const x = p.x(a.lon), y = p.y(a.lat), h = a.headingDeg * Math.PI / 180;
+    c.save(); c.translate(x, y); c.rotate(h);
+    c.fillStyle = '#ffe14d'; c.strokeStyle = '#000'; c.lineWidth = 1;
+    c.beginPath(); c.moveTo(0, -10); c.lineTo(7, 8); c.lineTo(0, 4); c.lineTo(-7, 8); c.closePath();
+    c.fill(); c.stroke(); c.restore();
+  }
+  drawScaleBar(c, p, canvas);
+}
+
+// ---- Polling ----------------------------------------------------------------
+
+async function poll() {
+  try {
+    const s = await getJson('/api/state');
+    view.state = s;
+    if (s.gaugesVersion !== view.gaugesVersion) {
+      const g = await getJson('/api/gauges');
+      view.gauges = g.gauges;
+      view.gaugesVersion = g.version;
+    }
+    showPictures(s);
+    if (s.planVersion !== view.planVersion) {
+      view.plan = await getJson('/api/plan');
+      view.planVersion = view.plan.version;
+      view.plansListed = '';
+      refreshPlans().catch(() => {});
+    }
+    if (s.flight !== view.flight) { view.flight = s.flight; view.track = []; }
+    if (s.trackLength > view.track.length) {
+      const t = await getJson('/api/track?flight=' + s.flight + '&from=' + view.track.length);
+      if (t.flight === view.flight && t.from === view.track.length) view.track = view.track.concat(t.points);
+    }
+    showStatus(s);
+    drawMap();
+  } catch (e) {
+    say('simhost does not answer: ' + e.message, true);
+  }
+  setTimeout(poll, pollMs);
+}
+
+wireGauge('fmc');
+wireGauge('panel');
+wireControls();
+refreshPlans().catch(() => {});
+poll();

@@ -1,0 +1,152 @@
+// The `simhost serve` command: options, the session on this thread, the
+// HTTP server on its own, and the clean end on SIGINT or SIGTERM. State:
+// the interrupt flag.
+#include "serve/serve.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "serve/board.h"
+#include "serve/http_api.h"
+#include "serve/mailbox.h"
+#include "serve/session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+void on_signal(int) { interrupted.store(true); }
+
+// A usage error: what is wrong, then where the options are explained.
+int usage_error(const std::string &what)
+{
+    std::fprintf(stderr, "simhost serve: %s\nRun 'simhost serve --help' for its options.\n", what.c_str());
+    return 2;
+}
+
+// Reads the options into `o`; false with what is wrong in `error`.
+bool parse(int argc, char **argv, ServeOptions *o, std::string *error)
+{
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--exec") {
+            o->exec = true;
+            continue;
+        }
+        bool known = arg == "--plan" || arg == "--dir" || arg == "--listen" || arg == "--gauges" ||
+                     arg == "--scale";
+        if (!known) {
+            *error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + arg + "'"
+                                                     : "unexpected argument '" + arg + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            *error = arg + " needs a value";
+            return false;
+        }
+        const char *v = argv[++i];
+        char *end = nullptr;
+        if (arg == "--plan")
+            o->plan = v;
+        else if (arg == "--dir")
+            o->dir = v;
+        else if (arg == "--listen")
+            o->listen = v;
+        else if (arg == "--gauges")
+            o->gauges = v;
+        else {
+            o->scale = std::strtod(v, &end);
+            if (*end != '\0' || !(o->scale >= ServeMinScale && o->scale <= ServeMaxScale)) {
+                *error = std::string("--scale takes a number from 0.1 to 1000, not '") + v + "'";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void ServeHelp(std::FILE *out)
+{
+    ServeOptions d;
+    std::fprintf(out,
+                 "usage: simhost serve [--plan FILE] [--dir DIR] [--listen HOST:PORT] [--scale S]\n"
+                 "                     [--gauges DIR] [--exec]\n"
+                 "\n"
+                 "Serves both gauges live in a web page: the FMC and the guidance panel as\n"
+                 "simhost draws them, clickable, a map of the plan with the aircraft and its\n"
+                 "track, a status strip, and controls (pause, time scale, restart, load or\n"
+                 "upload a plan, download events.log and track.csv). The aircraft stands on\n"
+                 "the plan's departure. Prints the address, then serves until interrupted.\n"
+                 "\n"
+                 "  --plan    the plan the aircraft starts on (default: the first of DIR's plans)\n"
+                 "  --dir     the gauges' folder, its plans in NavData/FlightPlans (default: a\n"
+                 "            fresh folder holding the plan and the plans beside it)\n"
+                 "  --listen  the address to serve (default %s; port 0 takes a free one);\n"
+                 "            anything but a loopback address opens the gauges to the network\n"
+                 "  --scale   simulated seconds per wall second (default %g)\n"
+                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
+                 "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
+                 "  --exec    at each start, load the plan into the FMC and press EXEC\n"
+                 "  -h, --help  this help\n"
+                 "\n"
+                 "Exit status: 0 after Ctrl-C (both gauges killed, the FMC's state file\n"
+                 "written, the shared blocks released); 2 a usage or setup error.\n",
+                 d.listen.c_str(), d.scale);
+}
+
+int ServeCommand(int argc, char **argv)
+{
+    ServeOptions options;
+    ServeAddress address;
+    std::string wrong;
+    if (!parse(argc, argv, &options, &wrong))
+        return usage_error(wrong);
+    if (!ParseServeAddress(options.listen, &address))
+        return usage_error("--listen takes HOST:PORT, not '" + options.listen + "'");
+    std::error_code ignored;
+    fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
+    if (!options.gauges.empty())
+        options.gauges = fs::absolute(options.gauges, ignored).string();
+
+    Board board;
+    Mailbox mailbox;
+    ServeSession session(board, mailbox);
+    std::string why;
+    if (!session.Open(options, programDir, &why)) {
+        std::fprintf(stderr, "simhost serve: %s\n", why.c_str());
+        session.Close();
+        return 2;
+    }
+    HttpApi api(board, mailbox, session.WorkFolder(), session.PlanFolder());
+    int port = api.Bind(address, &why);
+    if (port < 0) {
+        std::fprintf(stderr, "simhost serve: %s\n", why.c_str());
+        session.Close();
+        return 2;
+    }
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
+    std::signal(SIGPIPE, SIG_IGN); // a client that goes away is the server's to notice, not a fatal signal
+    std::thread server([&api] { api.Listen(); });
+    std::printf("simhost serve: http://%s:%d/ (the gauges' folder: %s; Ctrl-C ends)\n", address.host.c_str(), port,
+                session.WorkFolder().string().c_str());
+    std::fflush(stdout);
+
+    session.Run(interrupted);
+
+    api.Stop();
+    server.join();
+    session.Close();
+    std::printf("simhost serve: stopped\n");
+    std::fflush(stdout);
+    return 0;
+}

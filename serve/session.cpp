@@ -1,0 +1,354 @@
+// The panel thread of `simhost serve`: starting a flight (the aircraft on
+// the departure, both gauges loaded, optionally the plan loaded and EXEC
+// pressed), the paced frames, the requests of the HTTP threads and the
+// watch of the flight. Publishing is in session_publish.cpp, the gauges'
+// folder and libraries in session_setup.cpp. State: the ServeSession's.
+//
+// Pacing: a frame is due every 1/18 simulated second, that is every
+// 1/(18 x scale) wall second; a late frame flies up to a quarter of a
+// simulated second so the aircraft keeps pace with the FMC's sequencer
+// threads. A host that falls more than LagLimit behind (a loaded machine)
+// stops trying to catch up, so a slow moment never becomes a burst of
+// frames. While paused the gauges still run 18 frames a wall second with
+// the aircraft held, so that clicks on them still take effect.
+#include "serve/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "flight/aircraft.h"
+#include "flight/fly_cockpit.h"
+#include "flight/fly_flight.h"
+#include "flight/fly_summary.h"
+#include "simhost/gauge.h"
+#include "simhost/host_state.h"
+#include "flight/route_geometry.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double LongestFrame = 0.25;  // simulated seconds
+constexpr double LagLimit = 2.0;       // simulated seconds behind before the pace is reset
+constexpr double SampleEvery = 1.0;    // simulated seconds between track samples
+constexpr double AfterEnd = 2.0;       // simulated seconds flown after the end of the route
+constexpr double LoneEndWait = 15.0;   // EXEC ended without a disconnection, or the reverse
+constexpr int SettleFrames = 5;        // frames at rest after loading, before the first click
+
+double value(uint32_t token) { return Host().variables.Get(token); }
+
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
+}
+
+void setup_frame() { RunHostFrame(ScriptFrameSeconds, 0.0, nullptr); }
+
+std::string read_whole(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+void ServeSession::Run(const std::atomic<bool> &stop)
+{
+    const double frame = ScriptFrameSeconds;
+    const auto frameWall = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frame));
+    originWall_ = Clock::now();
+    originSim_ = time_;
+    Clock::time_point nextPauseFrame = Clock::now();
+    while (!stop.load()) {
+        Clock::time_point due =
+            paused_ ? nextPauseFrame
+                    : originWall_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                        (time_ + frame - originSim_) / options_.scale));
+        for (Request &request : mailbox_.Wait(std::min(due, nextPublish_)))
+            Handle(request);
+        if (stop.load())
+            break;
+        Clock::time_point now = Clock::now();
+        if (paused_ && now >= nextPauseFrame) {
+            RunHostFrame(0.0, time_, &record_);
+            nextPauseFrame = now + frameWall;
+        } else if (!paused_ && now >= due) {
+            double behind = std::chrono::duration<double>(now - originWall_).count() * options_.scale -
+                            (time_ - originSim_);
+            double step = std::clamp(behind, frame, LongestFrame);
+            FlyFrame(step);
+            if (behind - step > LagLimit) {
+                originWall_ = now;
+                originSim_ = time_;
+            }
+        }
+        if (Clock::now() >= nextPublish_)
+            Publish();
+    }
+}
+
+void ServeSession::FlyFrame(double step)
+{
+    Clock::time_point wall = Clock::now();
+    double cpu = thread_cpu_seconds();
+    time_ += step;
+    RunHostFrame(step, time_, &record_);
+    totals_.cpuSeconds += thread_cpu_seconds() - cpu;
+    totals_.wallSeconds += std::chrono::duration<double>(Clock::now() - wall).count();
+    ++totals_.frames;
+    Observe();
+}
+
+void ServeSession::Sample()
+{
+    namespace t = simhost::token;
+    const simhost::FlightModel &m = HostAircraft();
+    TrackSample s;
+    s.time = time_;
+    s.lat = m.latitude();
+    s.lon = m.longitude();
+    s.altitudeFt = m.altitudeFeet();
+    s.speedKt = value(t::Airspeed);
+    s.heading = value(t::Heading);
+    s.vsFpm = m.verticalSpeed();
+    s.selectedHeading = value(t::SelectedHeading);
+    s.selectedAltitude = value(t::SelectedAltitude);
+    s.selectedVs = value(t::SelectedVs);
+    s.selectedSpeed = value(t::SelectedSpeed);
+    s.autopilot = value(t::ApMaster) != 0.0;
+    s.autothrottle = value(t::Autothrottle) != 0.0;
+    s.headingMode = value(t::HeadingMode) != 0.0;
+    s.altitudeHold = value(t::AltitudeHold) != 0.0;
+    s.phase = m.phase();
+    s.to = to_;
+    record_.track.push_back(s);
+    board_.AddTrackPoint(s.lat, s.lon);
+}
+
+// After each frame flown: the track, the FMC's sequencing, the end of the
+// route. At the end the flight pauses with its outcome shown.
+void ServeSession::Observe()
+{
+    if (time_ >= nextSample_) {
+        Sample();
+        nextSample_ += SampleEvery;
+    }
+    const simhost::FlightModel &m = HostAircraft();
+    std::string ident = ProgressToIdent(*fmc_);
+    if (!ident.empty() && ident != plan_.waypoints[to_].label)
+        for (size_t j = to_ + 1; j < plan_.waypoints.size(); ++j)
+            if (plan_.waypoints[j].label == ident) {
+                record_.sequenced.push_back({to_, j == (size_t)to_ + 1, time_, m.latitude(), m.longitude()});
+                to_ = (int)j;
+                break;
+            }
+    if (ended_)
+        return;
+    auto moment = [&] { return FlightMoment{true, time_, m.latitude(), m.longitude(), m.altitudeFeet()}; };
+    execSeen_ = execSeen_ || FmcExecShown(*fmc_);
+    if (execSeen_ && FmcExecOffShown(*fmc_) && !record_.execEnded.happened)
+        record_.execEnded = moment();
+    bool autopilot = value(simhost::token::ApMaster) != 0.0;
+    autopilotSeen_ = autopilotSeen_ || autopilot;
+    if (autopilotSeen_ && !autopilot && !record_.autopilotOff.happened)
+        record_.autopilotOff = moment();
+    if (endAt_ < 0.0) {
+        const FlightMoment &e = record_.execEnded, &a = record_.autopilotOff;
+        if (e.happened && a.happened)
+            endAt_ = time_ + AfterEnd;
+        else if (e.happened || a.happened)
+            endAt_ = (e.happened ? e.time : a.time) + LoneEndWait;
+    }
+    if (endAt_ >= 0.0 && time_ >= endAt_) {
+        Sample();
+        record_.simulatedSeconds = time_;
+        ended_ = true;
+        paused_ = true;
+        outcome_ = OutcomeOf(plan_, record_).destinationReached ? "destination reached"
+                                                                : "the destination was not reached";
+        Say("route ended: " + outcome_ + "; paused", false);
+        Publish();
+    }
+}
+
+void ServeSession::Handle(Request &request)
+{
+    switch (request.kind) {
+    case Request::Click:
+        if (Gauge *g = request.gauge == 0 ? fmc_ : panel_)
+            g->Click(request.x, request.y);
+        break;
+    case Request::Pause:
+        paused_ = true;
+        break;
+    case Request::Resume:
+        paused_ = false;
+        originWall_ = Clock::now();
+        originSim_ = time_;
+        break;
+    case Request::Scale:
+        SetScale(request.scale);
+        break;
+    case Request::Restart: {
+        std::string why;
+        if (!StartFlight(&why))
+            Say(why, true);
+        break;
+    }
+    case Request::LoadPlan:
+        if (!request.text.empty() && !WriteUpload(request.plan, request.text))
+            break;
+        LoadPlan(request.plan);
+        break;
+    case Request::Files: {
+        FlightFiles files;
+        fs::path log = workDir_ / "events.log", csv = workDir_ / "track.csv";
+        if (WriteEventLog(log.string(), record_))
+            files.eventsLog = read_whole(log);
+        if (WriteTrackCsv(csv.string(), record_))
+            files.trackCsv = read_whole(csv);
+        request.files->set_value(std::move(files));
+        break;
+    }
+    }
+    Publish();
+}
+
+void ServeSession::SetScale(double scale)
+{
+    options_.scale = scale;
+    originWall_ = Clock::now();
+    originSim_ = time_;
+    if (scale != gaugeScale_)
+        Say("time scale " + std::to_string((int)std::lround(scale)) +
+                ": the gauges' threads take it at the next restart",
+            false);
+}
+
+// An uploaded plan, already imported and named by the HTTP side, written
+// into the plan folder under its name (replacing a plan of that name).
+bool ServeSession::WriteUpload(const std::string &name, const std::string &text)
+{
+    fs::path file = planFolder_ / (name + ".pln");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (out.flush())
+            return true;
+    }
+    Say("cannot write " + file.string(), true);
+    return false;
+}
+
+// A plan of the plan folder by its listed name: read, then a new flight on
+// its departure. A plan that does not read leaves the flight as it is.
+void ServeSession::LoadPlan(const std::string &name)
+{
+    fs::path file = PlanFile(planFolder_, name);
+    if (file.empty()) {
+        Say("no plan " + name + " in the plan folder", true);
+        return;
+    }
+    FlyPlan plan;
+    std::string why;
+    if (!ReadFlyPlan(file.string(), &plan, &why)) {
+        Say(why, true);
+        return;
+    }
+    plan_ = std::move(plan);
+    ++planVersion_;
+    PublishPlan();
+    if (!StartFlight(&why))
+        Say(why, true);
+    else
+        Say("loaded " + name, false);
+}
+
+bool ServeSession::StartFlight(std::string *error)
+{
+    UnloadGauges();
+    // A fresh aircraft on the departure, facing along its runway; events
+    // still queued from the last flight are dropped.
+    SetAircraftModel(false);
+    SetAircraftModel(true);
+    Host().variables.Set(simhost::token::Units, 0.0);
+    const PlanWaypoint &departure = plan_.waypoints.front();
+    double heading = plan_.runwayHeading >= 0 ? plan_.runwayHeading : departure.course;
+    HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
+    HostAircraft().setClock(ServeStartHours, ServeStartMinutes);
+
+    SetGaugeTimeScale(options_.scale);
+    gaugeScale_ = options_.scale;
+    std::string why;
+    std::unique_ptr<Gauge> fmc = Gauge::Load(fmcPath_, "NavComputer", &why);
+    if (!fmc) {
+        *error = "cannot load " + fmcPath_ + ": " + why;
+        return false;
+    }
+    fmc->path = fmcPath_;
+    Host().gauges.push_back(std::move(fmc));
+    fmc_ = Host().gauges.back().get();
+    std::unique_ptr<Gauge> panel = Gauge::Load(panelPath_, "GuidancePanel", &why);
+    if (!panel) {
+        *error = "cannot load " + panelPath_ + ": " + why;
+        UnloadGauges();
+        return false;
+    }
+    panel->path = panelPath_;
+    Host().gauges.push_back(std::move(panel));
+    panel_ = Host().gauges.back().get();
+    for (int i = 0; i < SettleFrames; ++i)
+        setup_frame();
+
+    record_ = FlightRecord();
+    record_.scale = options_.scale;
+    time_ = 0.0;
+    to_ = 1;
+    execSeen_ = autopilotSeen_ = ended_ = paused_ = false;
+    nextSample_ = 0.0;
+    endAt_ = -1.0;
+    outcome_.clear();
+    ++flight_;
+    board_.StartTrack(flight_);
+    originWall_ = Clock::now();
+    originSim_ = 0.0;
+
+    if (options_.exec) {
+        if (!SelectFmcPlan(*fmc_, plan_.name, setup_frame, &why)) {
+            Say(why, true);
+        } else {
+            PressFmcKey(*fmc_, FmcKey::Legs);
+            setup_frame();
+            PressFmcKey(*fmc_, FmcKey::Exec);
+            PressFmcKey(*fmc_, FmcKey::Prog);
+        }
+    }
+    PublishGauges(true);
+    Publish();
+    return true;
+}
+
+void ServeSession::UnloadGauges()
+{
+    fmc_ = panel_ = nullptr;
+    auto &gauges = Host().gauges;
+    while (!gauges.empty()) {
+        gauges.back()->Unload();
+        gauges.pop_back();
+    }
+}
+
+void ServeSession::Close() { UnloadGauges(); }
+
+void ServeSession::Say(const std::string &text, bool error)
+{
+    message_ = text;
+    messageIsError_ = error;
+}

@@ -1,0 +1,177 @@
+// What the panel thread of `simhost serve` publishes on the board: each
+// gauge's picture when its scene changed, the gauges' sizes and mouse
+// areas, the plan, and the state the status strip shows. Runs at most every
+// PublishEvery of wall time, and at once after a request. State: the
+// ServeSession's last scenes, versions and message.
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "serve/session.h"
+#include "flight/aircraft.h"
+#include "flight/fly_cockpit.h"
+#include "simhost/gauge.h"
+#include "simhost/gauge_picture.h"
+#include "simhost/host_state.h"
+#include "flight/route_geometry.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr auto PublishEvery = std::chrono::milliseconds(100);
+
+bool same_text(const SceneText &a, const SceneText &b)
+{
+    return a.width == b.width && a.height == b.height && a.textColour == b.textColour &&
+           a.backgroundColour == b.backgroundColour && a.highlightColour == b.highlightColour &&
+           a.formatFlags == b.formatFlags && a.textLength == b.textLength && a.text == b.text &&
+           a.highlightStart == b.highlightStart && a.highlightEnd == b.highlightEnd;
+}
+
+bool same_scene(const Scene &a, const Scene &b)
+{
+    if (a.fallbackWidth != b.fallbackWidth || a.fallbackHeight != b.fallbackHeight ||
+        a.items.size() != b.items.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i) {
+        const SceneItem &x = a.items[i], &y = b.items[i];
+        if (x.kind != y.kind || x.x != y.x || x.y != y.y)
+            return false;
+        if (x.kind == SceneItem::Picture ? x.picture.resourceId != y.picture.resourceId : !same_text(x.text, y.text))
+            return false;
+    }
+    return true;
+}
+
+// The clickable areas of a gauge's registered mouse table, in gauge pixels.
+json areas_of(const Gauge &gauge)
+{
+    json areas = json::array();
+    if (!gauge.mouse.registered || gauge.mouse.table == nullptr)
+        return areas;
+    for (size_t i = 0; i < gauge.mouse.rows; ++i) {
+        const MouseArea &row = gauge.mouse.table[i];
+        if (row.kind == MOUSE_AREA && row.width > 0 && row.height > 0)
+            areas.push_back({row.x, row.y, row.width, row.height});
+    }
+    return areas;
+}
+
+double value(uint32_t token) { return Host().variables.Get(token); }
+
+} // namespace
+
+void ServeSession::Publish()
+{
+    if (fmc_ != nullptr && panel_ != nullptr) {
+        PublishPicture(0);
+        PublishPicture(1);
+        PublishGauges(false);
+    }
+    PublishState();
+    nextPublish_ = Clock::now() + PublishEvery;
+}
+
+void ServeSession::PublishPicture(int index)
+{
+    const Gauge &gauge = index == 0 ? *fmc_ : *panel_;
+    Scene scene = SceneOf(gauge);
+    if (pictureVersion_[index] != 0 && same_scene(scene, shown_[index]))
+        return;
+    Canvas canvas;
+    std::string why;
+    if (!RenderGauge(gauge, index == 0 ? ServeFmcScale : ServePanelScale, &canvas, &why))
+        Say(gauge.name + ": " + why, true); // the picture is drawn without the malformed bitmap
+    shown_[index] = std::move(scene);
+    board_.SetPicture(index, EncodePng(canvas), ++pictureVersion_[index]);
+}
+
+void ServeSession::PublishGauges(bool force)
+{
+    json gauges;
+    gauges["fmc"] = {{"areas", areas_of(*fmc_)}};
+    gauges["panel"] = {{"areas", areas_of(*panel_)}};
+    std::string areas = gauges.dump();
+    if (!force && areas == areasShown_)
+        return;
+    areasShown_ = areas;
+    // The sizes in gauge pixels: the pictures are drawn at a fixed scale.
+    Canvas fmc, panel;
+    std::string ignored;
+    RenderGauge(*fmc_, 1, &fmc, &ignored);
+    RenderGauge(*panel_, 1, &panel, &ignored);
+    gauges["fmc"]["width"] = fmc.width;
+    gauges["fmc"]["height"] = fmc.height;
+    gauges["panel"]["width"] = panel.width;
+    gauges["panel"]["height"] = panel.height;
+    board_.SetGauges(json{{"version", ++gaugesVersion_}, {"gauges", gauges}}.dump());
+}
+
+void ServeSession::PublishPlan()
+{
+    json waypoints = json::array();
+    for (const PlanWaypoint &w : plan_.waypoints)
+        waypoints.push_back({{"kind", w.kind},
+                             {"ident", w.ident},
+                             {"label", w.label},
+                             {"lat", w.lat},
+                             {"lon", w.lon},
+                             {"altitudeFt", w.altitudeFt},
+                             {"distanceNm", w.distanceNm}});
+    board_.SetPlan(json{{"version", planVersion_},
+                        {"name", plan_.name},
+                        {"cruiseAltitude", plan_.cruiseAltitude},
+                        {"waypoints", waypoints}}
+                       .dump());
+}
+
+void ServeSession::PublishState()
+{
+    namespace t = simhost::token;
+    const simhost::FlightModel &m = HostAircraft();
+    json to = {{"ident", ""}, {"distanceNm", nullptr}};
+    if (to_ >= 0 && (size_t)to_ < plan_.waypoints.size()) {
+        const PlanWaypoint &w = plan_.waypoints[to_];
+        to = {{"ident", w.label}, {"distanceNm", DistanceNm({m.latitude(), m.longitude()}, {w.lat, w.lon})}};
+    }
+    json state = {
+        {"plan", plan_.name},
+        {"planVersion", planVersion_},
+        {"flight", flight_},
+        {"paused", paused_},
+        {"ended", ended_},
+        {"outcome", outcome_},
+        {"destinationReached", ended_ && outcome_ == "destination reached"},
+        {"scale", options_.scale},
+        {"gaugeScale", gaugeScale_},
+        {"time", time_},
+        {"clock", ClockText(ServeStartHours * 3600.0 + ServeStartMinutes * 60.0 + time_)},
+        {"aircraft",
+         {{"phase", m.phase()},
+          {"lat", m.latitude()},
+          {"lon", m.longitude()},
+          {"altitudeFt", m.altitudeFeet()},
+          {"speedKt", value(t::Airspeed)},
+          {"headingDeg", value(t::Heading)},
+          {"verticalSpeedFpm", m.verticalSpeed()}}},
+        {"autopilot",
+         {{"master", value(t::ApMaster) != 0.0},
+          {"autothrottle", value(t::Autothrottle) != 0.0},
+          {"headingMode", value(t::HeadingMode) != 0.0},
+          {"altitudeHold", value(t::AltitudeHold) != 0.0},
+          {"heading", value(t::SelectedHeading)},
+          {"altitude", value(t::SelectedAltitude)},
+          {"verticalSpeed", value(t::SelectedVs)},
+          {"speed", value(t::SelectedSpeed)}}},
+        {"to", to},
+        {"pictures", {{"fmc", {{"version", pictureVersion_[0]}}}, {"panel", {{"version", pictureVersion_[1]}}}}},
+        {"gaugesVersion", gaugesVersion_},
+        {"trackLength", record_.track.size()},
+        {"message", message_},
+        {"messageIsError", messageIsError_},
+        {"frames",
+         {{"count", totals_.frames}, {"wallSeconds", totals_.wallSeconds}, {"cpuSeconds", totals_.cpuSeconds}}},
+    };
+    board_.SetState(state.dump());
+}

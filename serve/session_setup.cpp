@@ -1,0 +1,184 @@
+// Opening `simhost serve`: the gauge libraries found, the gauges' folder
+// prepared (its plan folder holding the plan given and, in a fresh folder,
+// the plans beside it, and an empty Gauges folder for the FMC's state
+// file), the plan read and the first flight started. State: the
+// ServeSession's folders and plan.
+#include "serve/session.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "simhost/gauge.h"
+#include "simhost/host_state.h"
+#include "simhost/module_loader.h"
+#include "simhost/text_font.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The FMC lists at most this many plans; a fresh folder takes no more.
+constexpr size_t MaxPlans = 255;
+
+bool is_plan_file(const fs::directory_entry &entry)
+{
+    std::error_code ignored;
+    if (!entry.is_regular_file(ignored))
+        return false;
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+    return ext == ".pln";
+}
+
+// A gauge library by name: in --gauges, in $SIMHOST_GAUGE_DIR, beside
+// simhost, or where the build tree puts it (simhost/../fmc, ../panel).
+std::string find_library(const std::string &name, const char *buildFolder, const std::string &gauges,
+                         const fs::path &programDir)
+{
+    std::string file = name + LibrarySuffix();
+    std::vector<fs::path> candidates;
+    if (!gauges.empty())
+        candidates.push_back(fs::path(gauges) / file);
+    if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
+        candidates.push_back(fs::path(dir) / file);
+    candidates.push_back(programDir / file);
+    candidates.push_back(programDir / ".." / buildFolder / file);
+    for (const fs::path &c : candidates) {
+        std::error_code ignored;
+        if (fs::is_regular_file(c, ignored))
+            return fs::absolute(c, ignored).lexically_normal().string();
+    }
+    return std::string();
+}
+
+// A fresh folder under the system's temporary folder.
+bool make_fresh_folder(fs::path *made, std::string *error)
+{
+    std::error_code failed;
+    fs::path base = fs::temp_directory_path(failed);
+    if (failed)
+        base = "/tmp";
+    std::string pattern = (base / "simhost-serve-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        *error = "cannot make a folder under " + base.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    *made = pattern;
+    return true;
+}
+
+// Copies the plans beside `plan` into the plan folder, so that the page
+// lists them as other plans to load.
+void copy_sibling_plans(const fs::path &plan, const fs::path &folder)
+{
+    std::error_code failed;
+    size_t copied = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(plan.parent_path(), failed)) {
+        if (copied >= MaxPlans)
+            break;
+        if (!is_plan_file(entry))
+            continue;
+        std::error_code ignored;
+        if (fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::skip_existing, ignored))
+            ++copied;
+    }
+}
+
+} // namespace
+
+void SetGaugeTimeScale(double scale)
+{
+    setenv("GAUGE_TIME_SCALE", std::to_string(scale).c_str(), 1);
+}
+
+std::vector<std::string> ServeSession::ListPlans(const fs::path &folder)
+{
+    std::vector<std::string> names;
+    std::error_code failed;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, failed))
+        if (is_plan_file(entry))
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+fs::path ServeSession::PlanFile(const fs::path &folder, const std::string &name)
+{
+    std::error_code failed;
+    for (const fs::directory_entry &entry : fs::directory_iterator(folder, failed))
+        if (is_plan_file(entry) && entry.path().stem().string() == name)
+            return entry.path();
+    return fs::path();
+}
+
+bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir, std::string *error)
+{
+    options_ = options;
+    fmcPath_ = find_library("NavComputer", "fmc", options.gauges, programDir);
+    panelPath_ = find_library("GuidancePanel", "panel", options.gauges, programDir);
+    if (fmcPath_.empty() || panelPath_.empty()) {
+        *error = std::string("cannot find the ") + (fmcPath_.empty() ? "NavComputer" : "GuidancePanel") +
+                 " library (give --gauges DIR)";
+        return false;
+    }
+    if (!TextFontReady()) {
+        *error = "the embedded font cannot be read";
+        return false;
+    }
+
+    std::error_code failed;
+    if (options.dir.empty()) {
+        if (!make_fresh_folder(&workDir_, error))
+            return false;
+        madeWorkDir_ = true;
+    } else {
+        workDir_ = fs::absolute(options.dir, failed);
+    }
+    planFolder_ = workDir_ / "NavData" / "FlightPlans";
+    fs::create_directories(planFolder_, failed);
+    if (!failed)
+        fs::create_directories(workDir_ / "Gauges", failed);
+    if (failed) {
+        *error = "cannot prepare " + workDir_.string() + ": " + failed.message();
+        return false;
+    }
+
+    FlyPlan plan;
+    if (!options.plan.empty()) {
+        fs::path source = fs::absolute(options.plan, failed);
+        if (!ReadFlyPlan(source.string(), &plan, error))
+            return false;
+        if (madeWorkDir_)
+            copy_sibling_plans(source, planFolder_);
+        fs::path target = planFolder_ / (plan.name + ".pln");
+        if (!fs::equivalent(source, target, failed))
+            fs::copy_file(source, target, fs::copy_options::overwrite_existing, failed);
+        if (failed) {
+            *error = "cannot copy " + source.string() + " into " + planFolder_.string() + ": " + failed.message();
+            return false;
+        }
+        plan.path = target.string();
+    } else {
+        std::vector<std::string> listed = ListPlans(planFolder_);
+        if (listed.empty()) {
+            *error = "no plan: give --plan FILE, or a --dir whose NavData/FlightPlans holds one";
+            return false;
+        }
+        if (!ReadFlyPlan(PlanFile(planFolder_, listed.front()).string(), &plan, error))
+            return false;
+    }
+    plan_ = std::move(plan);
+    ++planVersion_;
+    PublishPlan();
+
+    fs::current_path(workDir_, failed);
+    if (failed) {
+        *error = "cannot enter " + workDir_.string();
+        return false;
+    }
+    Host().events.SetPanelThread();
+    nextPublish_ = Clock::now();
+    return StartFlight(error);
+}
