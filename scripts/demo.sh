@@ -13,7 +13,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build/release
 out=$repo/out
 
-packages=(build-essential cmake ninja-build pkg-config libstb-dev fonts-liberation2 libasound2-dev)
+packages=(build-essential cmake ninja-build pkg-config libstb-dev fonts-liberation2 libasound2-dev
+          libcpp-httplib-dev nlohmann-json3-dev)
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

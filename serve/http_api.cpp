@@ -33,16 +33,19 @@ constexpr auto FilesWait = std::chrono::seconds(5);
 constexpr int MaxGaugePixel = 10000;
 constexpr size_t MaxPlanName = 32;
 
+// JSON text; names and reasons that are not UTF-8 are replaced, never thrown over.
+std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 void fail(httplib::Response &res, int status, const std::string &why)
 {
     res.status = status;
-    res.set_content(json{{"error", why}}.dump(), "application/json");
+    res.set_content(text_of(json{{"error", why}}), "application/json");
 }
 
 void ok(httplib::Response &res, const json &answer = json::object())
 {
     res.status = 200;
-    res.set_content(answer.dump(), "application/json");
+    res.set_content(text_of(answer), "application/json");
 }
 
 void no_store(httplib::Response &res) { res.set_header("Cache-Control", "no-store"); }
@@ -305,6 +308,6 @@ void HttpApi::Routes()
 
     s.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (res.body.empty())
-            res.set_content(json{{"error", "HTTP " + std::to_string(res.status)}}.dump(), "application/json");
+            res.set_content(text_of(json{{"error", "HTTP " + std::to_string(res.status)}}), "application/json");
     });
 }

@@ -60,6 +60,26 @@ json areas_of(const Gauge &gauge)
 
 double value(uint32_t token) { return Host().variables.Get(token); }
 
+// Text from a gauge or a plan file is bytes of the simulator's 8-bit code
+// page; JSON wants UTF-8. Bytes above 0x7F are taken as Latin-1 (the FMC's
+// degree sign 0xB0 becomes U+00B0).
+std::string utf8_of(const std::string &bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
+            out += (char)c;
+        } else {
+            out += (char)(0xC0 | c >> 6);
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// JSON text; any text that is not UTF-8 after all is replaced, never thrown over.
+std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
 } // namespace
 
 void ServeSession::Publish()
@@ -92,7 +112,7 @@ void ServeSession::PublishGauges(bool force)
     json gauges;
     gauges["fmc"] = {{"areas", areas_of(*fmc_)}};
     gauges["panel"] = {{"areas", areas_of(*panel_)}};
-    std::string areas = gauges.dump();
+    std::string areas = text_of(gauges);
     if (!force && areas == areasShown_)
         return;
     areasShown_ = areas;
@@ -105,25 +125,24 @@ void ServeSession::PublishGauges(bool force)
     gauges["fmc"]["height"] = fmc.height;
     gauges["panel"]["width"] = panel.width;
     gauges["panel"]["height"] = panel.height;
-    board_.SetGauges(json{{"version", ++gaugesVersion_}, {"gauges", gauges}}.dump());
+    board_.SetGauges(text_of(json{{"version", ++gaugesVersion_}, {"gauges", gauges}}));
 }
 
 void ServeSession::PublishPlan()
 {
     json waypoints = json::array();
     for (const PlanWaypoint &w : plan_.waypoints)
-        waypoints.push_back({{"kind", w.kind},
-                             {"ident", w.ident},
-                             {"label", w.label},
+        waypoints.push_back({{"kind", utf8_of(w.kind)},
+                             {"ident", utf8_of(w.ident)},
+                             {"label", utf8_of(w.label)},
                              {"lat", w.lat},
                              {"lon", w.lon},
                              {"altitudeFt", w.altitudeFt},
                              {"distanceNm", w.distanceNm}});
-    board_.SetPlan(json{{"version", planVersion_},
-                        {"name", plan_.name},
-                        {"cruiseAltitude", plan_.cruiseAltitude},
-                        {"waypoints", waypoints}}
-                       .dump());
+    board_.SetPlan(text_of(json{{"version", planVersion_},
+                                {"name", utf8_of(plan_.name)},
+                                {"cruiseAltitude", plan_.cruiseAltitude},
+                                {"waypoints", waypoints}}));
 }
 
 void ServeSession::PublishState()
@@ -133,10 +152,15 @@ void ServeSession::PublishState()
     json to = {{"ident", ""}, {"distanceNm", nullptr}};
     if (to_ >= 0 && (size_t)to_ < plan_.waypoints.size()) {
         const PlanWaypoint &w = plan_.waypoints[to_];
-        to = {{"ident", w.label}, {"distanceNm", DistanceNm({m.latitude(), m.longitude()}, {w.lat, w.lon})}};
+        to = {{"ident", utf8_of(w.label)}, {"distanceNm", DistanceNm({m.latitude(), m.longitude()}, {w.lat, w.lon})}};
     }
+    // The FMC's text lines as last rendered, for tests and screen readers.
+    json screen = json::array();
+    if (fmc_ != nullptr)
+        for (size_t i = 0; i < fmc_->elements.texts.size(); ++i)
+            screen.push_back(utf8_of(ScreenLine(*fmc_, i)));
     json state = {
-        {"plan", plan_.name},
+        {"plan", utf8_of(plan_.name)},
         {"planVersion", planVersion_},
         {"flight", flight_},
         {"paused", paused_},
@@ -165,13 +189,14 @@ void ServeSession::PublishState()
           {"verticalSpeed", value(t::SelectedVs)},
           {"speed", value(t::SelectedSpeed)}}},
         {"to", to},
+        {"fmcScreen", screen},
         {"pictures", {{"fmc", {{"version", pictureVersion_[0]}}}, {"panel", {{"version", pictureVersion_[1]}}}}},
         {"gaugesVersion", gaugesVersion_},
         {"trackLength", record_.track.size()},
-        {"message", message_},
+        {"message", utf8_of(message_)},
         {"messageIsError", messageIsError_},
         {"frames",
          {{"count", totals_.frames}, {"wallSeconds", totals_.wallSeconds}, {"cpuSeconds", totals_.cpuSeconds}}},
     };
-    board_.SetState(state.dump());
+    board_.SetState(text_of(state));
 }
