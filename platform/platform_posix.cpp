@@ -435,6 +435,8 @@ static PosixEvent *posix_event(PlatformEvent *event) { return (PosixEvent *)even
 // `handle`.
 bool PlatformCreateEvent(PlatformEvent *event)
 {
+    if (PLATFORM_FAILS(CREATE_EVENT))
+        return false;
     if (const PlatformHostClock *clock = host_clock()) {
         event->handle = clock->createEvent();
         event->ready = event->handle != 0;
