@@ -1,12 +1,13 @@
-// Loads a plan file into the shared plan block "fltplanMap%d", reads its
-// header values and indexes its waypoint records where they lie in the
-// block. Owns FlightPlan (block view, waypoint table, header values, loaded
+// Loads a plan file into a shared plan block "fltplanMap%d" of its own,
+// reads its header values and indexes its waypoint records where they lie
+// in the block. Owns FlightPlan (block view, waypoint table, header values, loaded
 // path, block name toggle), ActiveWaypointIndex, and the padded copy of a
 // last record that the block's end cuts short.
 #include "fmc/flightplan.h"
 
 #include <cstring>
 
+#include "fmc/guidance.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"
 #include "host/bounded_text.h"
@@ -76,10 +77,38 @@ static void index_records(unsigned char *text, uint32_t size)
     FlightPlan.LastWaypointIndex = count - 1;
 }
 
+// Tries to create the new plan's block under `name`. When the name is that
+// of this FMC's own current block, the old plan makes way for the new one
+// first: its name is needed, and the new plan's file is already open.
+static bool create_named(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    if (FlightPlan.blockView.bytes != nullptr && strcmp(FlightPlan.blockView.name, name) == 0)
+        release_block();
+    return PlatformCreateSharedBlock(name, size, block);
+}
+
+// Creates the new plan's block under a name no other instrument holds: the
+// toggle's digit, or when another FMC holds that name, the next free one of
+// "fltplanMap2" to "fltplanMap9". A block is only ever written by the FMC
+// that made it.
+static bool create_plan_block(uint32_t size, PlatformSharedBlock *block)
+{
+    char name[32];
+    TextFormat(name, sizeof name, "fltplanMap%d", (int)FlightPlan.BlockNameToggle);
+    if (create_named(name, size, block))
+        return true;
+    for (int digit = 2; digit <= 9; ++digit) {
+        TextFormat(name, sizeof name, "fltplanMap%d", digit);
+        if (create_named(name, size, block))
+            return true;
+    }
+    return false;
+}
+
 void LoadFlightPlan(int32_t line)
 {
-    release_block(); // the previous plan is gone, whatever the outcome
-
+    // Until the new plan is in its block the loaded plan stays, and is
+    // still flown: a failed load leaves it as it was.
     int64_t entry = ((int64_t)ListPage - 1) * 6 + line;
     if (entry < 0 || entry >= FMC_LIST_ENTRIES) {
         // No row of the lists to read a path from or to report on.
@@ -96,25 +125,30 @@ void LoadFlightPlan(int32_t line)
     }
 
     FlightPlan.BlockNameToggle = FlightPlan.BlockNameToggle != 0 ? 0 : 1;
-    char name[32];
-    TextFormat(name, sizeof name, "fltplanMap%d", (int)FlightPlan.BlockNameToggle);
-    if (file.size > 0)
-        PlatformOpenSharedBlock(name, file.size, &FlightPlan.blockView);
-    if (file.bytes == nullptr || FlightPlan.blockView.bytes == nullptr) {
-        release_block();
+    PlatformSharedBlock block = {};
+    uint64_t textSize = file.bytes != nullptr ? PlanTextSize(file.bytes, file.size) : 0;
+    if (textSize == 0 || textSize > 0x7FFFFFFF || !create_plan_block((uint32_t)textSize, &block)) {
         PlatformUnmapFile(&file);
         TextCopy(DataList[entry], DATA_ENTRY_SIZE, ">>> OPEN ERROR #2");
         return;
     }
 
+    // The new plan has its block: the old one goes now (unless it already
+    // made way for the new one under its own name).
+    release_block();
+    FlightPlan.blockView = block;
     ActiveWaypointIndex = 1;
+    ForgetTrackedDistance(); // the first waypoint is measured afresh
     TextCopy(FlightPlan.LoadedPlanPath, sizeof FlightPlan.LoadedPlanPath, path);
 
-    // A block of that name that another instrument still holds keeps its own
-    // size; never copy more than it holds.
+    // Never copy more than the block holds.
     unsigned char *text = FlightPlan.blockView.bytes;
-    uint32_t size = file.size < FlightPlan.blockView.size ? file.size : FlightPlan.blockView.size;
-    memcpy(text, file.bytes, size);
+    uint32_t size = textSize < FlightPlan.blockView.size ? (uint32_t)textSize
+                                                         : FlightPlan.blockView.size;
+    if (textSize == file.size)
+        memcpy(text, file.bytes, size); // CR LF lines: byte for byte
+    else
+        CopyPlanText(file.bytes, file.size, text, size);
     text[size - 1] = 0;
     FlightPlan.textSize = size;
 

@@ -41,10 +41,12 @@ bool PlanTextIntact(void);
 const char *PlanText(void);
 
 // Loads the plan whose path is PlanPathList entry (ListPage - 1) * 6 + line,
-// publishes it as "fltplanMap%d" and opens ROUTE; on failure writes
+// publishes it as "fltplanMap%d" (the toggle's digit, or the next of 2 to 9
+// that no other instrument holds) and opens ROUTE; on failure writes
 // ">>> OPEN ERROR #1" (no such file) or ">>> OPEN ERROR #2" (empty file, no
-// mapping or block) over the pressed row. A row outside the lists shows the
-// file-open fault on the bottom line.
+// mapping or no free block name) over the pressed row and keeps the plan
+// that was loaded. A row outside the lists shows the file-open fault on the
+// bottom line.
 void LoadFlightPlan(int32_t line);
 // Releases the plan block view and empties the table (kill).
 void ReleasePlanBlock(void);

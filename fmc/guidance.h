@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
-// Navigation state of the update cycle (from library load; a load sets only
-// ActiveWaypointIndex).
+// Navigation state of the update cycle (from library load; a load sets
+// ActiveWaypointIndex and forgets PreviousDistance).
 extern double PreviousDistance;
 extern int32_t CommandedCourse;
 extern char TakeoffTime[6];
@@ -57,6 +57,10 @@ double PointDistance(double latA, double lonA, double latW, double lonW, double 
 // equator.
 int32_t CourseToPoint(double deltaLon, double deltaLat, double scale);
 
+// A new TO waypoint chosen other than by sequencing (a load, R3 or R4):
+// its distance is measured afresh at the next pass, not compared with the
+// smallest distance to the one before.
+void ForgetTrackedDistance(void);
 // The update cycle's work before the screen tail: autopilot watch, departure
 // check, change test, take-off time and, when due, the navigation pass.
 void FmcUpdateCycle(void);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fmc/flightplan.h"
+#include "fmc/guidance.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"
 #include "fmc/variables.h"
@@ -124,11 +125,14 @@ int GAUGE_CALL ClickOnlyKey(void *, uint32_t)
 }
 
 // A new TO waypoint: clearing the position memory makes the next update's
-// navigation pass run and recompute the progress figures.
+// navigation pass run and recompute the progress figures; the distance to
+// the new TO waypoint is measured afresh, so that the pass does not take it
+// for one that grew and sequence straight past the pilot's choice.
 static void ForgetPositionMemory(void)
 {
     Var(VAR_LATITUDE)->previous = 0.0;
     Var(VAR_LONGITUDE)->previous = 0.0;
+    ForgetTrackedDistance();
 }
 
 // R3: on PROGRESS, the TO waypoint steps back, not below waypoint 1.

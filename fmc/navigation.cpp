@@ -209,12 +209,17 @@ static bool NavigationPass(void)
     return true;
 }
 
+void ForgetTrackedDistance(void) { PreviousDistance = SEQUENCE_DISTANCE_RESET; }
+
 void FmcUpdateCycle(void)
 {
     AutopilotWatch();
     DepartureCheck();
     bool due = PassDue();
     TakeoffTimeStep();
-    if (due && FlightPlan.LastWaypointIndex != 0 && !NavigationPass())
+    // Without a plan there is nothing to navigate (and no fault to show);
+    // the last waypoint index may still be that of a plan released by kill.
+    bool planLoaded = FlightPlan.blockView.bytes != nullptr;
+    if (due && planLoaded && FlightPlan.LastWaypointIndex != 0 && !NavigationPass())
         ShowFault(PROG_FAULT);
 }

@@ -224,6 +224,30 @@ void ReadHeaderKeys(const char *text, AircraftPerformanceRecord *out)
     read_integer_key(text, "DESCENT_SPEED=", &out->descentSpeed);
 }
 
+uint64_t PlanTextSize(const unsigned char *file, uint32_t size)
+{
+    uint64_t total = size;
+    for (uint32_t i = 0; i < size; ++i)
+        if (file[i] == '\n' && (i == 0 || file[i - 1] != '\r'))
+            ++total;
+    return total;
+}
+
+uint32_t CopyPlanText(const unsigned char *file, uint32_t size, unsigned char *out,
+                      uint32_t capacity)
+{
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < size && n < capacity; ++i) {
+        if (file[i] == '\n' && (i == 0 || file[i - 1] != '\r')) {
+            out[n++] = '\r';
+            if (n == capacity)
+                break;
+        }
+        out[n++] = file[i];
+    }
+    return n;
+}
+
 int64_t FirstRecordOffset(const char *text)
 {
     const char *header = FindKey(text, "[WAYPOINTS]");

@@ -98,6 +98,16 @@ AirportSection ReadAirportSection(const char *text, const char *header);
 // Clears `out` and reads the seven header keys, first occurrence anywhere.
 void ReadHeaderKeys(const char *text, AircraftPerformanceRecord *out);
 
+// Plan text as the block holds it: every line ends in CR LF. A file whose
+// lines end in a bare LF (as some editors save it) gets a CR before each such
+// LF, so that its records lie at the offsets the format defines; a CR LF
+// file is copied byte for byte. PlanTextSize gives the block's size for a
+// file of `size` bytes; CopyPlanText writes at most `capacity` bytes of it
+// into `out` and returns how many it wrote.
+uint64_t PlanTextSize(const unsigned char *file, uint32_t size);
+uint32_t CopyPlanText(const unsigned char *file, uint32_t size, unsigned char *out,
+                      uint32_t capacity);
+
 // Offset of record 0 in the text: 2 bytes after the end of the first
 // "[WAYPOINTS]" (past its CR LF), or -1 when there is no such header.
 int64_t FirstRecordOffset(const char *text);

@@ -22,28 +22,26 @@ void OpenPlanSelection(void)
     SetLine(1, DashLine);
 
     // The names land in PlanPathList; each is then shown without its
-    // extension and turned into its path in place.
-    int count = PlatformListFiles(PlanPattern, PlanPathList, FMC_LIST_ENTRIES);
+    // extension and turned into its path in place. A name whose path would
+    // not fit its entry is not listed: a cut path would open another file.
+    const size_t folderLength = sizeof PlanFolder - 1;
+    int count = PlatformListFiles(PlanPattern, PlanPathList, FMC_LIST_ENTRIES,
+                                  PATH_ENTRY_SIZE - 1 - folderLength);
     if (count <= 0) {
         TextCopy(DataList[0], DATA_ENTRY_SIZE, "NO FLIGHT PLAN AVAILABLE");
         return;
     }
-    const size_t folderLength = sizeof PlanFolder - 1;
     for (int i = 0; i < count; ++i) {
         char *entry = PlanPathList[i];
         size_t nameLength = 0;
-        while (nameLength < PATH_ENTRY_SIZE - 1 && entry[nameLength] != '\0')
+        while (nameLength < PATH_ENTRY_SIZE - 1 - folderLength && entry[nameLength] != '\0')
             ++nameLength;
-        entry[nameLength] = '\0';
-        size_t shown = nameLength > 4 ? nameLength - 4 : 0;
+        // A file named just ".pln" shows its whole name: an empty row would
+        // end the list there.
+        size_t shown = nameLength > 4 ? nameLength - 4 : nameLength;
         TextCopyN(DataList[i], DATA_ENTRY_SIZE, entry, shown);
-        // A path that would not fit is cut at the entry's end (and then
-        // fails to open with OPEN ERROR #1).
-        size_t kept = nameLength;
-        if (folderLength + kept > PATH_ENTRY_SIZE - 1)
-            kept = PATH_ENTRY_SIZE - 1 - folderLength;
-        memmove(entry + folderLength, entry, kept);
+        memmove(entry + folderLength, entry, nameLength);
         memcpy(entry, PlanFolder, folderLength);
-        entry[folderLength + kept] = '\0';
+        entry[folderLength + nameLength] = '\0';
     }
 }

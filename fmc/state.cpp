@@ -64,8 +64,15 @@ void RestoreState(void)
         TextCopy(PlanPathList[0], PATH_ENTRY_SIZE, lines[0]);
         LoadFlightPlan(0);
     }
+    // A saved LOAD A FLIGHT PLAN, AIRCRAFT PERFORMANCE or POSITION REF page
+    // is not reopened (its list or figures are not saved): the page stays
+    // the one on the screen, ROUTE after a reloaded plan, else MENU, so that
+    // the keys act on what the pilot sees.
     int32_t page = LeadingInteger(lines[1]);
-    FmcPage = page >= PAGE_MENU && page <= PAGE_POSITION_REF ? page : PAGE_MENU;
+    if (page >= PAGE_MENU && page <= PAGE_PROGRESS)
+        FmcPage = page;
+    else if (page < PAGE_MENU || page > PAGE_POSITION_REF)
+        FmcPage = PAGE_MENU;
     int32_t listPage = LeadingInteger(lines[2]);
     ListPage = listPage < 1 ? 1 : listPage > LARGEST_LIST_PAGE ? LARGEST_LIST_PAGE : listPage;
     if (LeadingInteger(lines[3]) != 0)

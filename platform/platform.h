@@ -31,8 +31,9 @@ struct PlatformFileView {
     intptr_t mapping;
 };
 // Opens an existing file for reading and maps all of it. Fails (false, view
-// cleared) when the file cannot be opened or mapped; an empty file maps as
-// zero bytes with a null pointer and succeeds.
+// cleared) when the file cannot be opened or mapped, or is not a plain file
+// (a pipe, a device or a folder is refused at once, without waiting on it);
+// an empty file maps as zero bytes with a null pointer and succeeds.
 bool PlatformMapFile(const char *path, PlatformFileView *view);
 // Releases a view; a cleared view is left alone.
 void PlatformUnmapFile(PlatformFileView *view);
@@ -41,7 +42,7 @@ void PlatformUnmapFile(PlatformFileView *view);
 struct PlatformSharedBlock {
     unsigned char *bytes; // null when not mapped
     uint32_t size;        // what the mapped view holds
-    intptr_t handle;
+    intptr_t handle;      // the block's handle; on posix the creator's locked descriptor
     int created;          // this process created the block's name
     char name[64];
 };
@@ -50,6 +51,15 @@ struct PlatformSharedBlock {
 // which may be smaller than asked: `size` then tells what it holds. Fails
 // (false, block cleared) when it can be neither created nor mapped.
 bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block);
+// Creates a fresh named block of `size` bytes, zero-filled, and maps it
+// read/write; never opens a block that someone holds. Fails (false, block
+// cleared) when the name is held by a live block (another module's, or this
+// module's own earlier one) or when the block cannot be made. On posix a
+// name that outlived the process that made it (a crash leaves it behind) is
+// not held: it is removed and made afresh. The creator holds its block for
+// as long as the view lasts; on Windows the system frees a dead process's
+// blocks itself.
+bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block);
 // Opens an existing named block only (as a second instrument would); fails
 // when there is none.
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block);
@@ -60,17 +70,25 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block);
 // ---- Directory search -------------------------------------------------
 // Lists the files matching a pattern such as "NavData\FlightPlans\*.pln"
 // (the extension matched in any letter case), names only, in sorted order.
-// Fills at most `maxNames` names of PLATFORM_MAX_PATH bytes each, cut to fit,
-// and returns how many it filled; 0 when the folder cannot be read.
-int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames);
+// Folders, pipes and devices are not listed. A name longer than
+// `longestName` characters is left out, never cut: a cut name would open
+// another file. Fills at most `maxNames` names of PLATFORM_MAX_PATH bytes
+// each and returns how many it filled; 0 when the folder cannot be read.
+int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames,
+                      size_t longestName = PLATFORM_MAX_PATH - 1);
 
 // ---- Small text files -------------------------------------------------
 // Reads a whole file into `buffer` (at most capacity - 1 bytes, then a zero).
-// Returns the byte count, or -1 when the file cannot be opened.
+// Returns the byte count, or -1 when the file cannot be opened or is not a
+// plain file (a pipe or a device would block the caller; a folder holds no
+// text).
 int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity);
-// Replaces a file's content: writes a temporary file beside it, flushes it
-// and renames it over the old one, so that a crash leaves either the old or
-// the new content. Returns false when the file could not be written.
+// Replaces a file's content: writes a temporary file beside it, under a name
+// of this process's own, flushes it and renames it over the old one, so that
+// a crash leaves either the old or the new content and two processes saving
+// at once never write into one temporary file. Returns false when the file
+// could not be written, or when `path` names something other than a plain
+// file.
 bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length);
 
 // ---- Threads ----------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -38,6 +39,22 @@ static bool posix_path(const char *path, char *out, size_t capacity)
     }
     out[i] = '\0';
     return true;
+}
+
+// Opens a plain file for reading; anything else is refused at once. The
+// open itself must not wait: opening a pipe for reading blocks until some
+// writer comes, and the caller is the simulator's panel thread.
+static int open_plain_file(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 const unsigned char *PlatformFindResource(uintptr_t module, const char *type, uint32_t id,
@@ -62,11 +79,11 @@ bool PlatformMapFile(const char *path, PlatformFileView *view)
     char local[PLATFORM_MAX_PATH * 2];
     if (!posix_path(path, local, sizeof local))
         return false;
-    int fd = open(local, O_RDONLY | O_CLOEXEC);
+    int fd = open_plain_file(local);
     if (fd < 0)
         return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 0x7FFFFFFF) {
+    if (fstat(fd, &st) != 0 || st.st_size > 0x7FFFFFFF) {
         close(fd);
         return false;
     }
@@ -116,15 +133,96 @@ static bool block_path(const char *name, char *out, size_t capacity)
     return true;
 }
 
+// Maps `size` bytes of the block behind `fd` read/write into `block`.
 static bool map_block(int fd, uint32_t size, PlatformSharedBlock *block)
 {
     void *bytes = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd);
     if (bytes == MAP_FAILED)
         return false;
     block->bytes = (unsigned char *)bytes;
     block->size = size;
     return true;
+}
+
+// True when the name `path` still names the block open as `fd`.
+static bool name_is(const char *path, int fd)
+{
+    struct stat mine, named;
+    int other = shm_open(path, O_RDONLY | O_CLOEXEC, 0);
+    if (other < 0)
+        return false;
+    bool same = fstat(fd, &mine) == 0 && fstat(other, &named) == 0 &&
+                mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+    close(other);
+    return same;
+}
+
+// Creates a fresh block under `path`. Its creator keeps the descriptor, with
+// an exclusive advisory lock on it, for as long as the block is held: that
+// lock tells a live block from one whose creator died. The lock belongs to
+// the open of the name (flock), not to the process, so that two modules of
+// one process tell each other's blocks apart too.
+enum CreateOutcome { CREATE_DONE, CREATE_EXISTS, CREATE_RETRY, CREATE_FAILED };
+
+static CreateOutcome create_fresh(const char *path, uint32_t size, PlatformSharedBlock *block)
+{
+    int fd = shm_open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno == EEXIST ? CREATE_EXISTS : CREATE_FAILED;
+    // Another creator may have taken the new name for a dead one's and
+    // removed it before the lock was in place: then start again.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !name_is(path, fd)) {
+        close(fd);
+        return CREATE_RETRY;
+    }
+    if (size == 0 || ftruncate(fd, size) != 0 || !map_block(fd, size, block)) {
+        shm_unlink(path);
+        close(fd);
+        return CREATE_FAILED;
+    }
+    block->handle = fd;
+    block->created = 1;
+    return CREATE_DONE;
+}
+
+// Removes the name `path` when the block it names was left behind: its
+// creator holds the lock while it lives, so a name nobody locks belongs to a
+// process that ended without letting go (a crash). The lock is taken before
+// the name is checked again, so that only a name still naming the dead
+// block goes. Returns false when the name is held.
+static bool remove_if_left_behind(const char *path)
+{
+    int old = shm_open(path, O_RDONLY | O_CLOEXEC, 0);
+    if (old < 0)
+        return errno == ENOENT; // gone meanwhile: free again
+    if (flock(old, LOCK_EX | LOCK_NB) != 0) {
+        close(old);
+        return false;
+    }
+    if (name_is(path, old))
+        shm_unlink(path);
+    close(old);
+    return true;
+}
+
+bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    char path[112];
+    if (size == 0 || !block_path(name, path, sizeof path))
+        return false;
+    // A few rounds: each retry follows another creator's move on the name.
+    for (int round = 0; round < 4; ++round) {
+        CreateOutcome outcome = create_fresh(path, size, block);
+        if (outcome == CREATE_DONE) {
+            snprintf(block->name, sizeof block->name, "%s", name);
+            return true;
+        }
+        if (outcome == CREATE_FAILED || (outcome == CREATE_EXISTS && !remove_if_left_behind(path)))
+            break;
+    }
+    memset(block, 0, sizeof *block);
+    return false;
 }
 
 bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
@@ -135,27 +233,18 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
-    int fd = shm_open(path, O_RDWR | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0) {
-        // A fresh block: size it (zero-filled) and keep its name until release.
-        if (size == 0 || ftruncate(fd, size) != 0) {
-            close(fd);
-            shm_unlink(path);
-            return false;
+    for (int round = 0; round < 4; ++round) {
+        CreateOutcome outcome = create_fresh(path, size, block);
+        if (outcome == CREATE_DONE) {
+            snprintf(block->name, sizeof block->name, "%s", name);
+            return true;
         }
-        if (!map_block(fd, size, block)) {
-            shm_unlink(path);
+        if (outcome == CREATE_FAILED)
             return false;
-        }
-        block->created = 1;
-    } else {
-        if (errno != EEXIST)
-            return false;
-        if (!PlatformAttachSharedBlock(name, block))
-            return false;
+        if (outcome == CREATE_EXISTS)
+            return PlatformAttachSharedBlock(name, block);
     }
-    snprintf(block->name, sizeof block->name, "%s", name);
-    return true;
+    return false;
 }
 
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
@@ -166,16 +255,15 @@ bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
     char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
-    int fd = shm_open(path, O_RDWR, 0600);
+    int fd = shm_open(path, O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     struct stat st;
     // An existing block keeps its own size; never map past what it holds.
-    if (fstat(fd, &st) != 0 || st.st_size <= 0 || st.st_size > 0x7FFFFFFF) {
-        close(fd);
-        return false;
-    }
-    if (!map_block(fd, (uint32_t)st.st_size, block))
+    bool mapped = fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= 0x7FFFFFFF &&
+                  map_block(fd, (uint32_t)st.st_size, block);
+    close(fd);
+    if (!mapped)
         return false;
     snprintf(block->name, sizeof block->name, "%s", name);
     return true;
@@ -186,14 +274,18 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block)
     if (block->bytes != nullptr)
         munmap(block->bytes, block->size);
     if (block->created) {
+        // The name goes while the lock is still held, so that no other
+        // creator mistakes it for a dead one's in between.
         char path[112];
         block_path(block->name, path, sizeof path);
         shm_unlink(path);
+        close((int)block->handle);
     }
     memset(block, 0, sizeof *block);
 }
 
-int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
+int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames,
+                      size_t longestName)
 {
     if (PLATFORM_FAILS(LIST_FILES))
         return 0;
@@ -229,8 +321,13 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
             if (extension == nullptr || n < e || strcasecmp(name + n - e, extension) != 0)
                 continue;
         }
-        if (strlen(name) >= PLATFORM_MAX_PATH || maxNames <= 0)
-            continue; // a name the caller cannot hold whole is not listed
+        // Folders, pipes, devices and sockets are not plan files; a link or
+        // an entry of unknown kind is listed, and its open decides.
+        if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN)
+            continue;
+        size_t length = strlen(name);
+        if (length >= PLATFORM_MAX_PATH || length > longestName || maxNames <= 0)
+            continue; // a name the caller cannot use whole is not listed
         int at = count;
         while (at > 0 && strcmp(names[at - 1], name) > 0)
             --at;
@@ -256,11 +353,19 @@ int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
     char local[PLATFORM_MAX_PATH * 2];
     if (!posix_path(path, local, sizeof local))
         return -1;
-    FILE *file = fopen(local, "rb");
-    if (file == nullptr)
+    int fd = open_plain_file(local);
+    if (fd < 0)
         return -1;
-    size_t n = fread(buffer, 1, capacity - 1, file);
-    fclose(file);
+    size_t n = 0;
+    while (n < capacity - 1) {
+        ssize_t got = read(fd, buffer + n, capacity - 1 - n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        n += (size_t)got;
+    }
+    close(fd);
     buffer[n] = '\0';
     return (int)n;
 }
@@ -270,19 +375,34 @@ bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length
     if (PLATFORM_FAILS(REPLACE_TEXT))
         return false;
     char local[PLATFORM_MAX_PATH * 2];
-    char temporary[PLATFORM_MAX_PATH * 2 + 8];
+    char temporary[PLATFORM_MAX_PATH * 2 + 32];
     if (!posix_path(path, local, sizeof local))
         return false;
-    snprintf(temporary, sizeof temporary, "%s.new", local);
-    FILE *file = fopen(temporary, "wb");
-    if (file == nullptr)
+    // Only a plain file is replaced: a folder, pipe or device of that name
+    // is somebody else's.
+    struct stat st;
+    if (lstat(local, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode))
         return false;
-    bool ok = fwrite(text, 1, length, file) == length;
-    ok = fflush(file) == 0 && ok;
-    ok = fsync(fileno(file)) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
+    // The temporary name is this process's own: two processes saving at once
+    // each write a whole file of their own and rename it in turn.
+    snprintf(temporary, sizeof temporary, "%s.%ld.new", local, (long)getpid());
+    unlink(temporary); // one this process left behind in an earlier life
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (uint32_t done = 0; ok && done < length;) {
+        ssize_t put = write(fd, text + done, length - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        ok = put > 0;
+        if (ok)
+            done += (uint32_t)put;
+    }
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
     if (!ok || rename(temporary, local) != 0) {
-        remove(temporary);
+        unlink(temporary);
         return false;
     }
     return true;

@@ -60,11 +60,23 @@ const unsigned char *PlatformFindResource(uintptr_t module, const char *type, ui
 
 // ---- Read-only file views ------------------------------------------------
 
+// Opens a plain file on disk for reading; a device or pipe (a name such as
+// "CON" or "\\.\pipe\x") is refused at once, and a folder does not open.
+static HANDLE open_plain_file(const char *path)
+{
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE && GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return INVALID_HANDLE_VALUE;
+    }
+    return file;
+}
+
 bool PlatformMapFile(const char *path, PlatformFileView *view)
 {
     memset(view, 0, sizeof *view);
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = open_plain_file(path);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     LARGE_INTEGER length;
@@ -208,6 +220,31 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     return true;
 }
 
+bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    memset(block, 0, sizeof *block);
+    if (name == nullptr || size == 0 || size > 0x7FFFFFFF)
+        return false;
+    HANDLE handle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
+    if (handle == nullptr)
+        return false;
+    // Somebody holds a block of that name: it is theirs, never shared. (A
+    // block whose holders all ended is gone with them; the system keeps no
+    // name behind.)
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(handle);
+        return false;
+    }
+    record_size(name, size);
+    if (!map_block(handle, name, block)) {
+        forget_size(name);
+        return false;
+    }
+    block->size = size;
+    block->created = 1;
+    return true;
+}
+
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
@@ -258,7 +295,8 @@ static int insert_sorted(char (*names)[PLATFORM_MAX_PATH], int count, int maxNam
     return count < maxNames ? count + 1 : count;
 }
 
-int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames)
+int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int maxNames,
+                      size_t longestName)
 {
     if (pattern == nullptr || maxNames <= 0)
         return 0;
@@ -283,6 +321,10 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
             continue;
         if (!any && !has_extension(name, extension))
             continue;
+        // Folders are not plan files; a name the caller cannot use whole is
+        // left out rather than cut into another file's name.
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || strlen(name) > longestName)
+            continue;
         count = insert_sorted(names, count, maxNames, name);
     } while (FindNextFileA(search, &found));
     FindClose(search);
@@ -295,8 +337,7 @@ int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
 {
     if (capacity == 0)
         return -1;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = open_plain_file(path);
     if (file == INVALID_HANDLE_VALUE)
         return -1;
     uint32_t total = 0;
@@ -314,13 +355,18 @@ int PlatformReadTextFile(const char *path, char *buffer, uint32_t capacity)
 bool PlatformReplaceTextFile(const char *path, const char *text, uint32_t length)
 {
     // A path too long for its temporary name is refused, never cut: a cut
-    // name would write some other file.
-    char temporary[PLATFORM_MAX_PATH + 8];
+    // name would write some other file. The temporary name is this
+    // process's own, so that two processes saving at once never write into
+    // one temporary file.
+    char temporary[PLATFORM_MAX_PATH + 32];
     size_t n = strlen(path);
-    if (n == 0 || n + 5 > sizeof temporary)
+    if (n == 0 || n + 24 > sizeof temporary)
         return false;
-    memcpy(temporary, path, n);
-    memcpy(temporary + n, ".new", 5);
+    snprintf(temporary, sizeof temporary, "%s.%lu.new", path, (unsigned long)GetCurrentProcessId());
+    // Only a plain file is replaced: a folder of that name is somebody else's.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
 
     HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

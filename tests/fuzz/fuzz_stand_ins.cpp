@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fmc/guidance.h"
 #include "fmc/pages.h"
 #include "fmc/position_text.h"
 #include "fmc/screen.h"
@@ -38,6 +39,7 @@ int PositionChangeCount(const HostVariable *, const HostVariable *, const HostVa
     return 0;
 }
 int32_t PlayClick(int32_t) { return 0; }
+void ForgetTrackedDistance(void) {}
 
 // ---- Platform ----------------------------------------------------------
 bool PlatformMapFile(const char *path, PlatformFileView *view)
@@ -81,6 +83,13 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     return true;
 }
 
+// The loader creates its blocks fresh; a name held by another instrument is
+// the platform's concern, not the plan readers'.
+bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    return PlatformOpenSharedBlock(name, size, block);
+}
+
 void PlatformCloseSharedBlock(PlatformSharedBlock *block)
 {
     free(block->bytes);
@@ -88,7 +97,7 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block)
 }
 
 // The names are the input's lines, raw bytes and all.
-int PlatformListFiles(const char *, char (*names)[PLATFORM_MAX_PATH], int maxNames)
+int PlatformListFiles(const char *, char (*names)[PLATFORM_MAX_PATH], int maxNames, size_t)
 {
     int count = 0;
     size_t start = 0;

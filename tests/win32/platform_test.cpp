@@ -168,6 +168,30 @@ TEST(SharedBlocks, AFreshBlockHoldsWhatWasAskedZeroFilledAndIsSharedByName)
     PlatformCloseSharedBlock(&again);
 }
 
+TEST(SharedBlocks, CreateMakesAFreshBlockOrNone)
+{
+    std::string name = BlockName("GaugeTestFresh");
+    PlatformSharedBlock first, second, reader;
+    ASSERT_TRUE(PlatformCreateSharedBlock(name.c_str(), 60, &first));
+    EXPECT_EQ(first.created, 1);
+    EXPECT_EQ(first.size, 60u);
+    memset(first.bytes, 'A', 60);
+    // Held by someone: never opened, whatever size is asked.
+    EXPECT_FALSE(PlatformCreateSharedBlock(name.c_str(), 60, &second));
+    EXPECT_EQ(second.bytes, nullptr);
+    ASSERT_TRUE(PlatformAttachSharedBlock(name.c_str(), &reader));
+    EXPECT_EQ(reader.bytes[0], 'A');
+    // Still held by the reader after its creator let go: still refused.
+    PlatformCloseSharedBlock(&first);
+    EXPECT_FALSE(PlatformCreateSharedBlock(name.c_str(), 60, &second));
+    PlatformCloseSharedBlock(&reader);
+    // Held by nobody: made afresh.
+    ASSERT_TRUE(PlatformCreateSharedBlock(name.c_str(), 100, &second));
+    EXPECT_EQ(second.size, 100u);
+    EXPECT_EQ(second.bytes[0], 0);
+    PlatformCloseSharedBlock(&second);
+}
+
 TEST(SharedBlocks, NothingToAttachToAndAnEmptyBlockFail)
 {
     std::string name = BlockName("GaugeTestMissing");
@@ -187,8 +211,14 @@ TEST_F(DirectorySearch, MatchesTheExtensionInAnyCaseSortedAndBounded)
 {
     for (const char *name : {"b.pln", "A.PLN", "c.Pln", "d.txt", "e.plnx", "pln", "f.pl"})
         WriteWhole(Path(name), "x");
+    CreateDirectoryA(Path("folder.pln").c_str(), nullptr);
     std::string pattern = dir + "\\*.pln";
     char names[8][PLATFORM_MAX_PATH];
+
+    WriteWhole(Path("longer-name.pln"), "x");
+    ASSERT_EQ(PlatformListFiles(pattern.c_str(), names, 8, 5), 3); // no folder, no longer name
+    EXPECT_STREQ(names[0], "A.PLN");
+    DeleteFileA(Path("longer-name.pln").c_str());
 
     struct Case {
         int maxNames;
@@ -220,8 +250,21 @@ TEST_F(TextFiles, ReplaceWritesAWholeNewFileAndLeavesNoTemporary)
         EXPECT_EQ(PlatformReadTextFile(path.c_str(), buffer, sizeof buffer), (int)text.size());
         EXPECT_EQ(std::string(buffer), text);
     }
-    EXPECT_EQ(GetFileAttributesA((path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+    std::string mine = path + "." + std::to_string(GetCurrentProcessId()) + ".new";
+    EXPECT_EQ(GetFileAttributesA(mine.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_FALSE(PlatformReplaceTextFile(Path("missing\\fp.tmp").c_str(), "x", 1));
+    // A folder of that name is not replaced.
+    CreateDirectoryA(Path("folder.tmp").c_str(), nullptr);
+    EXPECT_FALSE(PlatformReplaceTextFile(Path("folder.tmp").c_str(), "x", 1));
+}
+
+TEST_F(TextFiles, ReplaceLeavesAnotherProcesssTemporaryFileAlone)
+{
+    std::string path = Path("fp.tmp");
+    WriteWhole(path + ".new", "OTHER");
+    ASSERT_TRUE(PlatformReplaceTextFile(path.c_str(), "MINE", 4));
+    EXPECT_EQ(ReadWhole(path), "MINE");
+    EXPECT_EQ(ReadWhole(path + ".new"), "OTHER");
 }
 
 TEST_F(TextFiles, ReadIsCutToTheBufferAndAMissingFileIsMinusOne)

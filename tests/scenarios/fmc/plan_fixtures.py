@@ -310,6 +310,40 @@ def guidance_fixtures():
                b"NavData\\FlightPlans\\GONE.pln\r\n2\r\n1\r\n0\r\n")
 
 
+def ownership_fixtures():
+    """Plans of the fixes to plan ownership, failed loads, kept distances,
+    names and line ends."""
+    seq = meridian([("APT", "START", 0, 100, 0, 0, 0), ("WPT", "ALPHA", 10, 3000, 0, 0, 2),
+                    ("WPT", "BRAVO", 20, 3000, 5, 0, 4), ("WPT", "CHRLY", 30, 3000, 180, 0, 6),
+                    ("APT", "DEST", 40, 100, 0, 0, 8)])
+    # A failed load keeps the plan that is flown.
+    write("plan_failed_load_keeps_plan", "SEQ.pln", plan(["CRUISE_SPEED=250"], seq))
+    # R3, R4 and a new load measure the new TO waypoint afresh.
+    write("progress_keys_distance", "SEQ.pln", plan(["CRUISE_SPEED=250"], seq))
+    # Two FMCs, each with a plan of its own.
+    write("plan_two_fmcs", "A.pln", plan(["AIRCRAFT=A"], three_records()[:2]))
+    write("plan_two_fmcs", "B.pln", plan(["AIRCRAFT=B"], seq[:3]))
+    # LF-only line ends, and the same plan with CR LF.
+    lf = plan(["AIRCRAFT=LF only", "CRUISE_SPEED=250"], three_records())
+    write("plan_lf_line_ends", "A_CRLF.pln", lf)
+    write("plan_lf_line_ends", "B_LF.pln", lf.replace(b"\r\n", b"\n"))
+    # Names that do not fit: a name whose path is one character too long,
+    # cut to the name of another plan file that exists; a file named just
+    # ".pln"; a folder named like a plan.
+    fits = "F" * 235 + ".pln"
+    assert len("NavData\\FlightPlans\\" + fits) == 259
+    write("plan_selection_names", fits, plan(["AIRCRAFT=FITS"], three_records()[:2]))
+    write("plan_selection_names", fits + "X.pln", plan(["AIRCRAFT=TOO LONG"], three_records()[:2]))
+    write("plan_selection_names", ".pln", plan(["AIRCRAFT=DOT"], three_records()[:2]))
+    write("plan_selection_names", "ZULU.pln", plan(["AIRCRAFT=ZULU"], three_records()[:2]))
+    write_file("plan_selection_names", "NavData/FlightPlans/FOLDER.pln/inside.txt", b"x\r\n")
+    # A saved LOAD A FLIGHT PLAN page.
+    write("state_saved_load_page", "P.pln", plan(["CRUISE_SPEED=250"], three_records()))
+    write_file("state_saved_load_page", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\P.pln\r\n4\r\n1\r\n0\r\n")
+
+
 if __name__ == "__main__":
     main()
     guidance_fixtures()
+    ownership_fixtures()

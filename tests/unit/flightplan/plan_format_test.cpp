@@ -200,4 +200,51 @@ TEST(PlanWaypoints, Columns)
     EXPECT_EQ(WaypointHours(bad.c_str()), 0);
 }
 
+TEST(PlanLineEnds, BareLineFeedsGainACarriageReturn)
+{
+    const struct {
+        std::string file;
+        std::string block;
+    } cases[] = {
+        {"A=1\r\nB=2\r\n", "A=1\r\nB=2\r\n"},    // CR LF: byte for byte
+        {"A=1\nB=2\n", "A=1\r\nB=2\r\n"},          // LF only
+        {"A=1\r\nB=2\nC", "A=1\r\nB=2\r\nC"},      // mixed, no final line end
+        {"\n\n", "\r\n\r\n"},                      // a LF first, and twice
+        {"A\rB\r", "A\rB\r"},                        // a lone CR is left alone
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        const auto *file = (const unsigned char *)c.file.data();
+        uint32_t size = (uint32_t)c.file.size();
+        EXPECT_EQ(PlanTextSize(file, size), c.block.size()) << c.file;
+        std::string out(c.block.size() + 4, '#');
+        uint32_t n = CopyPlanText(file, size, (unsigned char *)out.data(), (uint32_t)c.block.size());
+        EXPECT_EQ(out.substr(0, n), c.block) << c.file;
+        EXPECT_EQ(out.substr(n), "####") << c.file; // nothing past what it wrote
+    }
+    // A record of an LF-only file lands 105 bytes after the one before.
+    std::string record(WAYPOINT_RECORD_LENGTH, 'R');
+    std::string lf = "[WAYPOINTS]\n" + record + "\n" + record + "\n";
+    std::string block(PlanTextSize((const unsigned char *)lf.data(), (uint32_t)lf.size()), '\0');
+    CopyPlanText((const unsigned char *)lf.data(), (uint32_t)lf.size(), (unsigned char *)block.data(),
+                 (uint32_t)block.size());
+    int64_t first = FirstRecordOffset(block.c_str());
+    ASSERT_EQ(first, 13);
+    EXPECT_EQ(block.substr(first + WAYPOINT_RECORD_LENGTH, 2), "\r\n");
+    EXPECT_EQ(block.substr(first + WAYPOINT_STRIDE, WAYPOINT_RECORD_LENGTH), record);
+}
+
+TEST(PlanLineEnds, CopyStopsAtTheCapacity)
+{
+    const std::string file = "AB\nCD\n";
+    for (uint32_t capacity : {0u, 1u, 2u, 3u, 4u, 7u}) {
+        std::string out(16, '#');
+        uint32_t n = CopyPlanText((const unsigned char *)file.data(), (uint32_t)file.size(),
+                                  (unsigned char *)out.data(), capacity);
+        EXPECT_EQ(n, capacity);
+        EXPECT_EQ(out.substr(0, n), std::string("AB\r\nCD\r\n").substr(0, capacity));
+        EXPECT_EQ(out[n], '#');
+    }
+}
+
 } // namespace

@@ -1,14 +1,22 @@
 // The posix platform layer: the plan folder listing (extension in any case,
-// the first names in sorted order whatever order the folder gives them in)
-// and paths too long to hold, which are refused rather than cut; the clock's
-// deadlines and the wake-up events.
+// the first names in sorted order whatever order the folder gives them in,
+// plain files only, names that fit), paths too long to hold, which are
+// refused rather than cut, files that are not plain files, which are refused
+// at once, the state file's replacement, named blocks made fresh by their
+// one creator; the clock's deadlines and the wake-up events.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/platform.h"
@@ -151,6 +159,132 @@ TEST(Events, DeadlinesAreMetAndARaiseIsKeptUntilTaken)
     PlatformDestroyEvent(&WakeEvent);
     EXPECT_EQ(WakeEvent.ready, 0);
     PlatformDestroyEvent(&WakeEvent); // a cleared event is left alone
+}
+
+TEST(PlatformListFiles, ListsPlainFilesWhoseNamesFit)
+{
+    TempFolder folder;
+    for (const char *name : {"a.pln", "bbbbbbbbbb.pln", "c.pln"})
+        folder.touch(name);
+    std::filesystem::create_directory(folder.path / "folder.pln");
+    ASSERT_EQ(mkfifo((folder.path / "pipe.pln").c_str(), 0600), 0);
+    std::string pattern = folder.path.string() + "\\*.pln";
+    char names[8][PLATFORM_MAX_PATH];
+    int count = PlatformListFiles(pattern.c_str(), names, 8, 5);
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(names[0], "a.pln");
+    EXPECT_STREQ(names[1], "c.pln");
+}
+
+// Opening a pipe with no writer would wait for one. A writer comes after two
+// seconds whatever happens, so that a wait shows as a slow call, not a hung
+// test.
+TEST(PlatformFiles, PipesAndFoldersAreRefusedAtOnce)
+{
+    TempFolder folder;
+    std::string pipe = (folder.path / "pipe.pln").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.path / "folder.pln");
+    std::string dir = (folder.path / "folder.pln").string();
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !done.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        int fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            close(fd);
+    });
+    auto start = std::chrono::steady_clock::now();
+    PlatformFileView view;
+    char buffer[16];
+    for (const std::string &path : {pipe, dir}) {
+        EXPECT_FALSE(PlatformMapFile(path.c_str(), &view)) << path;
+        EXPECT_EQ(PlatformReadTextFile(path.c_str(), buffer, sizeof buffer), -1) << path;
+        // Neither is replaced by a file either.
+        EXPECT_FALSE(PlatformReplaceTextFile(path.c_str(), "x", 1)) << path;
+    }
+    auto took = std::chrono::steady_clock::now() - start;
+    done.store(true);
+    writer.join();
+    EXPECT_LT(took, std::chrono::seconds(1));
+    struct stat st;
+    ASSERT_EQ(stat(pipe.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(PlatformFiles, ReplaceWritesATemporaryFileOfItsOwn)
+{
+    TempFolder folder;
+    std::string path = (folder.path / "fp.tmp").string();
+    // Another process in the middle of its own save.
+    std::string other = path + ".new";
+    FILE *f = fopen(other.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fputs("OTHER", f);
+    fclose(f);
+
+    ASSERT_TRUE(PlatformReplaceTextFile(path.c_str(), "MINE\r\n", 6));
+    char buffer[32];
+    EXPECT_EQ(PlatformReadTextFile(path.c_str(), buffer, sizeof buffer), 6);
+    EXPECT_STREQ(buffer, "MINE\r\n");
+    EXPECT_EQ(PlatformReadTextFile(other.c_str(), buffer, sizeof buffer), 5);
+    EXPECT_STREQ(buffer, "OTHER");
+    // Nothing of this process is left beside it.
+    int entries = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder.path))
+        entries += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(entries, 2);
+}
+
+// The system's name of a block, with this run's prefix.
+std::string SystemName(const std::string &name)
+{
+    const char *prefix = getenv("GAUGE_SHM_PREFIX");
+    return "/" + std::string(prefix != nullptr ? prefix : "") + name;
+}
+
+TEST(PlatformCreateSharedBlock, ALiveBlockIsNeverOpenedALeftOneIsMadeAfresh)
+{
+    std::string name = "platformTestBlock" + std::to_string(getpid());
+    shm_unlink(SystemName(name).c_str());
+
+    PlatformSharedBlock first, second, third;
+    ASSERT_TRUE(PlatformCreateSharedBlock(name.c_str(), 60, &first));
+    EXPECT_EQ(first.created, 1);
+    EXPECT_EQ(first.size, 60u);
+    memset(first.bytes, 'A', 60);
+    // Held by its creator, in this process or another: refused.
+    EXPECT_FALSE(PlatformCreateSharedBlock(name.c_str(), 100, &second));
+    EXPECT_EQ(second.bytes, nullptr);
+    // A reader opens it by name as before.
+    ASSERT_TRUE(PlatformAttachSharedBlock(name.c_str(), &third));
+    EXPECT_EQ(third.bytes[0], 'A');
+    PlatformCloseSharedBlock(&third);
+    // Once let go, the name is free again.
+    PlatformCloseSharedBlock(&first);
+    ASSERT_TRUE(PlatformCreateSharedBlock(name.c_str(), 60, &first));
+    EXPECT_EQ(first.bytes[0], 0);
+    PlatformCloseSharedBlock(&first);
+
+    // A name whose maker died: no lock on it, bytes and a size of its own,
+    // or no size at all. It is made afresh, never opened.
+    for (off_t size : {(off_t)4096, (off_t)0}) {
+        int fd = shm_open(SystemName(name).c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, size), 0);
+        if (size > 0) {
+            ASSERT_EQ(pwrite(fd, "STALE", 5, 0), 5);
+        }
+        close(fd);
+        ASSERT_TRUE(PlatformCreateSharedBlock(name.c_str(), 60, &second)) << size;
+        EXPECT_EQ(second.size, 60u);
+        EXPECT_EQ(second.bytes[0], 0);
+        ASSERT_TRUE(PlatformAttachSharedBlock(name.c_str(), &third));
+        EXPECT_EQ(third.size, 60u);
+        PlatformCloseSharedBlock(&third);
+        PlatformCloseSharedBlock(&second);
+    }
+    EXPECT_FALSE(PlatformAttachSharedBlock(name.c_str(), &third));
 }
 
 } // namespace
