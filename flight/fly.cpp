@@ -12,7 +12,9 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#include <windows.h>
 #else
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -22,6 +24,7 @@
 #include "flight/fly_flight.h"
 #include "flight/fly_plan.h"
 #include "flight/fly_summary.h"
+#include "flight/fly_table.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
@@ -125,6 +128,21 @@ bool terminal_output()
 #else
     return isatty(fileno(stdout)) != 0;
 #endif
+}
+
+// The width of the terminal on standard output; 80 when it cannot be told.
+int terminal_columns()
+{
+#if defined(_WIN32)
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info))
+        return info.srWindow.Right - info.srWindow.Left + 1;
+#else
+    struct winsize size;
+    if (ioctl(fileno(stdout), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+#endif
+    return 80;
 }
 
 // A gauge library by name: in --gauges, in $SIMHOST_GAUGE_DIR, beside
@@ -347,6 +365,7 @@ int FlyCommand(int argc, char **argv)
     double limit = o.limitMinutes > 0.0 ? o.limitMinutes : plan.waypoints.back().minutes * 2.0 + 20.0;
     setup.limitSeconds = limit * 60.0;
     setup.liveProgress = terminal_output();
+    setup.terminalColumns = terminal_columns();
     FlightRecord record;
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
@@ -367,9 +386,7 @@ int FlyCommand(int argc, char **argv)
     std::ofstream((out / "summary.txt").string(), std::ios::binary) << summary;
     written.push_back((out / "summary.txt").string());
 
-    std::printf("%s", summary.c_str());
-    if (o.simulatedClock)
-        std::printf("wall time: %.2f s\n", record.wallSeconds);
+    std::printf("\n%s\n", FlightTable(plan, record).c_str());
     std::printf("written:\n");
     for (const std::string &path : written)
         std::printf("  %s\n", path.c_str());

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "flight/fly_cockpit.h"
@@ -24,6 +25,7 @@
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
 #include "simhost/simulated_clock.h"
+#include "flight/fly_table.h"
 #include "flight/route_geometry.h"
 
 namespace {
@@ -37,6 +39,7 @@ constexpr double CruiseBand = 300.0;      // feet around the cruise altitude
 constexpr double AfterEnd = 2.0;          // simulated seconds flown after the end, for the pictures
 constexpr double LoneEndWait = 15.0;      // EXEC ended without a disconnection, or the reverse
 constexpr double ProgressEvery = 0.2;     // wall seconds between rewrites of the live line
+constexpr int MostBarCells = 30, FewestBarCells = 5; // the live line's bar, as the terminal allows
 
 struct Watch {
     const FlightSetup &setup;
@@ -124,10 +127,16 @@ void progress(Watch &w, double time, double wall, bool last)
                   to.label.c_str(), toGo, m.altitudeFeet(), value(simhost::token::Airspeed), share * 100.0,
                   ClockText(time).c_str());
     if (w.setup.liveProgress) {
+        // On a terminal: the line rewritten in place, after a bar of the
+        // route's share.
         if (!last && wall < w.nextProgress)
             return;
         w.nextProgress = wall + ProgressEvery;
-        std::printf("\r%s ", line);
+        int cells = std::min(w.setup.terminalColumns - (int)std::strlen(line) - 4, MostBarCells);
+        if (cells >= FewestBarCells)
+            std::printf("\r%s %s ", ProgressBar(share, cells).c_str(), line);
+        else
+            std::printf("\r%s ", line);
         if (last)
             std::printf("\n");
     } else {

@@ -22,6 +22,7 @@ struct FlightSetup {
     bool simulatedClock = false; // frames on simhost's simulated clock, as fast as they run
     double limitSeconds = 0.0;   // simulated: the flight stops here if the route has not ended
     bool liveProgress = false;   // rewrite one progress line in place (a terminal)
+    int terminalColumns = 80;    // the terminal's width, which the live line keeps within
 };
 
 struct FlightPictures {

@@ -66,6 +66,53 @@ FlightOutcome OutcomeOf(const FlyPlan &plan, const FlightRecord &record)
     return outcome;
 }
 
+std::vector<WaypointPassage> PassagesOf(const FlyPlan &plan, const FlightRecord &record)
+{
+    const std::vector<PlanWaypoint> &w = plan.waypoints;
+    std::vector<WaypointPassage> passages;
+    for (size_t i = 1; i < w.size(); ++i) {
+        WaypointPassage p;
+        p.index = (int)i;
+        p.destination = i + 1 == w.size();
+        for (const TrackSample &s : record.track) {
+            double d = DistanceNm({s.lat, s.lon}, point_of(w[i]));
+            if (p.closestNm < 0.0 || d < p.closestNm)
+                p.closestNm = d;
+        }
+        for (const SequencedWaypoint &s : record.sequenced)
+            if ((size_t)s.index == i) {
+                p.sequenced = true;
+                p.inOrder = s.inOrder;
+                p.time = s.time;
+            }
+        passages.push_back(p);
+    }
+    return passages;
+}
+
+RouteDeviation LargestDeviation(const FlyPlan &plan, const FlightRecord &record)
+{
+    const std::vector<PlanWaypoint> &w = plan.waypoints;
+    RouteDeviation largest;
+    for (const TrackSample &s : record.track) {
+        double nearest = -1.0;
+        size_t nearestLeg = 1;
+        for (size_t i = 1; i < w.size(); ++i) {
+            double d = DistanceToSegmentNm({s.lat, s.lon}, point_of(w[i - 1]), point_of(w[i]));
+            if (nearest < 0.0 || d < nearest) {
+                nearest = d;
+                nearestLeg = i;
+            }
+        }
+        if (nearest > largest.distanceNm) {
+            largest.distanceNm = nearest;
+            largest.time = s.time;
+            largest.leg = nearestLeg;
+        }
+    }
+    return largest;
+}
+
 std::string SummaryText(const FlyPlan &plan, const FlightRecord &record)
 {
     const std::vector<PlanWaypoint> &w = plan.waypoints;
@@ -78,43 +125,19 @@ std::string SummaryText(const FlyPlan &plan, const FlightRecord &record)
                   outcome.allInOrder ? "in order" : "NOT in order");
 
     // Each waypoint: when the FMC sequenced it and how close the track came.
-    for (size_t i = 1; i < w.size(); ++i) {
-        double closest = -1.0;
-        for (const TrackSample &s : record.track) {
-            double d = DistanceNm({s.lat, s.lon}, point_of(w[i]));
-            if (closest < 0.0 || d < closest)
-                closest = d;
-        }
-        std::string when = i + 1 == w.size() ? "destination" : "not sequenced";
-        for (const SequencedWaypoint &s : record.sequenced)
-            if ((size_t)s.index == i)
-                when = format("sequenced %s flown%s", ClockText(s.time).c_str(),
-                              s.inOrder ? "" : " (out of order)");
-        out += format("  %2d %-6s %-30s closest %.1f NM\n", (int)i, w[i].label.c_str(), when.c_str(),
-                      closest);
+    for (const WaypointPassage &p : PassagesOf(plan, record)) {
+        std::string when = p.destination ? "destination" : "not sequenced";
+        if (p.sequenced)
+            when = format("sequenced %s flown%s", ClockText(p.time).c_str(),
+                          p.inOrder ? "" : " (out of order)");
+        out += format("  %2d %-6s %-30s closest %.1f NM\n", p.index, w[p.index].label.c_str(), when.c_str(),
+                      p.closestNm);
     }
 
-    // The largest distance of the track from the route's legs.
-    double largest = 0.0, at = 0.0;
-    size_t leg = 1;
-    for (const TrackSample &s : record.track) {
-        double nearest = -1.0;
-        size_t nearestLeg = 1;
-        for (size_t i = 1; i < w.size(); ++i) {
-            double d = DistanceToSegmentNm({s.lat, s.lon}, point_of(w[i - 1]), point_of(w[i]));
-            if (nearest < 0.0 || d < nearest) {
-                nearest = d;
-                nearestLeg = i;
-            }
-        }
-        if (nearest > largest) {
-            largest = nearest;
-            at = s.time;
-            leg = nearestLeg;
-        }
-    }
-    out += format("largest distance from the planned route: %.1f NM, %s flown, near leg %s-%s\n", largest,
-                  ClockText(at).c_str(), w[leg - 1].label.c_str(), w[leg].label.c_str());
+    RouteDeviation largest = LargestDeviation(plan, record);
+    out += format("largest distance from the planned route: %.1f NM, %s flown, near leg %s-%s\n",
+                  largest.distanceNm, ClockText(largest.time).c_str(), w[largest.leg - 1].label.c_str(),
+                  w[largest.leg].label.c_str());
     out += "EXEC ended: " + moment_text(plan, record.execEnded) + "\n";
     out += "autopilot disconnected: " + moment_text(plan, record.autopilotOff) + "\n";
     out += "FMC fault: " + (record.fmcFault.empty() ? std::string("none") : record.fmcFault) + "\n";
