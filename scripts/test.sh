@@ -64,19 +64,23 @@ step_asan() {
 
 # The FMC's sequencer threads under ThreadSanitizer (build/tsan): the test
 # program that starts and stops them thousands of times with a stand-in
-# host, then the scenarios in which the gauge runs them inside simhost. Only
-# those targets are built; a race or a thread never waited for fails.
+# host, the kill and unload stress of both gauges, then the scenarios in
+# which the gauge runs them inside simhost. Only those targets are built; a
+# race or a thread never waited for fails.
 step_tsan() {
     local tsan=$repo/build/tsan
     echo "== build/tsan: ThreadSanitizer, the sequencer threads"
     if [ ! -f "$tsan/build.ninja" ]; then
         cmake -G Ninja -S "$repo" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_TSAN=ON
     fi
-    ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer
+    ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer GuidancePanel kill_stress
     local scenario
     (
         export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
         "$tsan/tests/unit/guidance/guidance_sequencer_test"
+        # Kill and unload of both gauges at random moments of a flight.
+        "$tsan/tests/stress/kill_stress" "$tsan/fmc/NavComputer.so" \
+            "$tsan/panel/GuidancePanel.so" "$repo/tests/stress/dir" 300
         for scenario in "$repo"/tests/scenarios/fmc/sequencer_*.sim \
                         "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim \
                         "$repo"/tests/scenarios/fmc/exec_autopilot_drop.sim; do

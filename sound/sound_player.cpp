@@ -79,6 +79,8 @@ static bool reload_buffer(SoundBufferObject *buffer, uint32_t number)
 // Releases a cache entry's buffer and closes the gap.
 static void forget_entry(int32_t slot)
 {
+    if (slot < 0 || slot >= Player.cacheCount || slot >= SOUND_CACHE_SIZE)
+        return; // no such entry
     Device->release(Player.cacheBuffers[slot]);
     for (int32_t i = slot; i + 1 < Player.cacheCount && i + 1 < SOUND_CACHE_SIZE; ++i) {
         Player.cacheIds[i] = Player.cacheIds[i + 1];
