@@ -117,11 +117,19 @@ step_windows() {
     bash "$repo/scripts/test-windows.sh" "$repo/build/win" "$repo/build/wintest"
 }
 
+# The simmer's package from the Windows tree: reproducible, complete, its
+# guide's panel example loaded in the native simhost.
+step_package() {
+    echo "== package"
+    bash "$repo/tests/package/check_package.sh" "$repo/build/win" "$repo/build/asan"
+}
+
 main() {
     step_packages
     step_asan
     step_tsan
     step_windows
+    step_package
     step_fuzz
     echo "== all tests passed"
 }

@@ -14,7 +14,7 @@ if [ $# -ne 3 ]; then
     exit 2
 fi
 simhost=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-export SIMHOST_GAUGE_DIR=$2
+export SIMHOST_GAUGE_DIR=$(cd "$2" && pwd)
 version=$3
 product="simhost (Azimuth Flight Deck) $version"
 
