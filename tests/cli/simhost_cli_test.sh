@@ -64,6 +64,8 @@ check 0 stdout "usage: simhost run [--dir DIR] SCRIPT|-"                       h
 check 0 stdout "usage: simhost fly [--plan FILE.pln] *"                        fly --help
 check 0 stdout "usage: simhost fly [--plan FILE.pln] *"                        fly --scale 5 -h
 check 0 stdout "usage: simhost fly [--plan FILE.pln] *"                        help fly
+check 0 stdout "usage: simhost serve *"                                        serve --help
+check 0 stdout "usage: simhost serve *"                                        help serve
 # Unknown subcommands and options are named.
 check 2 stderr "simhost: unknown subcommand 'launch'"                          launch
 check 2 stderr "simhost: unknown subcommand 'launch'"                          help launch
@@ -76,6 +78,7 @@ check 2 stderr "simhost fly: unknown option '--speed'"                         f
 check 2 stderr "simhost fly: unexpected argument 'KLAX-KSAN.pln'"              fly KLAX-KSAN.pln
 check 2 stderr "simhost fly: --scale takes a number from 0.1 to 1000, not 'fast'" fly --scale fast
 check 2 stderr "simhost fly: --plan needs a value"                             fly --plan
+check 2 stderr "simhost serve: unknown option '--bogus'"                       serve --bogus
 # Files that cannot be read say why.
 check 2 stderr "simhost run: cannot read missing.sim: No such file or directory" run missing.sim
 check 2 stderr "simhost run: cannot read folder: it is a folder"               run folder
