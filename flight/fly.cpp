@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #if defined(_WIN32)
@@ -207,14 +208,35 @@ bool prepare_folder(const fs::path &dir, const FlyPlan &plan)
     return true;
 }
 
-bool write_picture(const fs::path &path, const Canvas &canvas, std::vector<std::string> *written)
+// Outputs that could not be made or written; any of them fails the run.
+int WriteFailures = 0;
+
+// Writes one output with `write` (false when it failed), listing it as
+// written or reporting it.
+bool write_file(const fs::path &path, const std::function<bool(const std::string &)> &write,
+                std::vector<std::string> *written)
 {
-    if (canvas.width <= 0 || !WritePng(path.string(), canvas)) {
+    if (!write(path.string())) {
         std::fprintf(stderr, "simhost fly: cannot write %s\n", path.string().c_str());
+        ++WriteFailures;
         return false;
     }
     written->push_back(path.string());
     return true;
+}
+
+bool write_text(const std::string &path, const std::string &text)
+{
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+    file.close();
+    return !file.fail();
+}
+
+bool write_picture(const fs::path &path, const Canvas &canvas, std::vector<std::string> *written)
+{
+    return write_file(path, [&](const std::string &p) { return canvas.width > 0 && WritePng(p, canvas); },
+                      written);
 }
 
 bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vector<std::string> *written)
@@ -223,6 +245,7 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
     std::string why;
     if (!RenderGauge(gauge, scale, &canvas, &why)) {
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
+        ++WriteFailures;
         return false;
     }
     return write_picture(path, canvas, written);
@@ -378,18 +401,24 @@ int FlyCommand(int argc, char **argv)
     write_picture(out / "fmc-end.png", pictures.fmcEnd, &written);
     write_picture(out / "panel-end.png", pictures.panelEnd, &written);
     write_picture(out / "track.png", PlotTrack(plan, record), &written);
-    if (WriteEventLog((out / "events.log").string(), record))
-        written.push_back((out / "events.log").string());
-    if (WriteTrackCsv((out / "track.csv").string(), record))
-        written.push_back((out / "track.csv").string());
+    write_file(out / "events.log", [&](const std::string &path) { return WriteEventLog(path, record); },
+               &written);
+    write_file(out / "track.csv", [&](const std::string &path) { return WriteTrackCsv(path, record); },
+               &written);
     std::string summary = SummaryText(plan, record);
-    std::ofstream((out / "summary.txt").string(), std::ios::binary) << summary;
-    written.push_back((out / "summary.txt").string());
+    write_file(out / "summary.txt", [&](const std::string &path) { return write_text(path, summary); },
+               &written);
 
     std::printf("\n%s\n", FlightTable(plan, record).c_str());
     std::printf("written:\n");
     for (const std::string &path : written)
         std::printf("  %s\n", path.c_str());
-    std::fflush(stdout);
+    bool printed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+    if (!printed)
+        std::fprintf(stderr, "simhost fly: cannot write the output\n");
+    // Every output is part of the result: one that was not written fails
+    // the run, however the flight went.
+    if (!printed || WriteFailures > 0)
+        return 2;
     return OutcomeOf(plan, record).destinationReached ? 0 : 1;
 }

@@ -26,6 +26,12 @@ void FlushOutput()
     std::fflush(stdout);
 }
 
+bool OutputWritten()
+{
+    std::lock_guard<std::mutex> hold(OutputLock);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
 void SetTrace(bool on, const std::vector<std::string> &names)
 {
     std::lock_guard<std::mutex> hold(OutputLock);

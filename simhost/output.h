@@ -12,6 +12,9 @@ void PrintLine(const std::string &line);
 
 // Flushes standard output (before an exit, and before reading stdin).
 void FlushOutput();
+// Flushes standard output and tells whether everything printed so far
+// reached it (false, for example, on a full disk).
+bool OutputWritten();
 
 // The trace of host calls: off, every name, or only the listed names
 // (service names such as "InstallElements", gauge routine names such as

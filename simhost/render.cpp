@@ -2,6 +2,8 @@
 #include "simhost/render.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "simhost/text_font.h"
 #include "stb_image_write.h"
@@ -62,12 +64,34 @@ Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale)
     return canvas;
 }
 
+namespace {
+
+// The PNG's bytes as the encoder hands them over, in memory.
+void append_bytes(void *context, void *data, int size)
+{
+    auto *bytes = static_cast<std::string *>(context);
+    bytes->append(static_cast<const char *>(data), (size_t)size);
+}
+
+} // namespace
+
 bool WritePng(const std::string &path, const Canvas &canvas)
 {
     if (canvas.width <= 0 || canvas.height <= 0)
         return false;
-    return stbi_write_png(path.c_str(), canvas.width, canvas.height, 3, canvas.rgb.data(),
-                          canvas.width * 3) != 0;
+    // Encoded first, then written and closed with every result checked: a
+    // full disk or a failing device must not pass for a written picture.
+    std::string png;
+    if (stbi_write_png_to_func(append_bytes, &png, canvas.width, canvas.height, 3,
+                               canvas.rgb.data(), canvas.width * 3) == 0 ||
+        png.empty())
+        return false;
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    written = std::fflush(file) == 0 && written;
+    return std::fclose(file) == 0 && written;
 }
 
 std::string EncodePng(const Canvas &canvas)

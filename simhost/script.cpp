@@ -117,7 +117,12 @@ int Script::Run(std::istream &in)
         return 1;
     }
     UnloadAll();
-    FlushOutput();
+    // What the script printed is its result: output that did not reach its
+    // file is a failure, not a success.
+    if (!OutputWritten()) {
+        std::fprintf(stderr, "simhost: cannot write the output\n");
+        return 1;
+    }
     return 0;
 }
 
