@@ -258,6 +258,22 @@ void setup_frame()
     RunHostFrame(ScriptFrameSeconds, 0.0, nullptr);
 }
 
+// A flight of its own: unless GAUGE_SHM_PREFIX says otherwise, the gauges'
+// named blocks take a prefix of this process, so that the flight shares no
+// block with another flight, a block left behind by a program that died, or
+// any other program. `simhost run` keeps the machine's names, where partner
+// programs meet the gauges. (Linux, where the prefix applies.)
+void use_private_block_names()
+{
+#if !defined(_WIN32)
+    if (std::getenv("GAUGE_SHM_PREFIX") == nullptr) {
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "fly%ld_", (long)getpid());
+        setenv("GAUGE_SHM_PREFIX", prefix, 1);
+    }
+#endif
+}
+
 // The gauges' named blocks are the machine's: a block that another program
 // already holds is shared with it, and keeps its own size (a plan longer
 // than the block is cut). Say so, since the flight may then go astray.
@@ -336,6 +352,7 @@ int FlyCommand(int argc, char **argv)
         return 2;
     fs::current_path(work, ignored);
     set_time_scale(o.scale);
+    use_private_block_names(); // before any block is named
 
     // The aircraft on the departure, facing along its runway, before the
     // gauges read it.
