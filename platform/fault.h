@@ -28,6 +28,7 @@ enum PlatformFaultSite {
     PLATFORM_FAULT_SLEEP,        // sleep
     PLATFORM_FAULT_WAIT,         // wait on an event or a deadline
     PLATFORM_FAULT_CREATE_EVENT, // make an event
+    PLATFORM_FAULT_CREATE_BLOCK, // create a fresh named block
     PLATFORM_FAULT_SITES
 };
 

@@ -15,7 +15,7 @@
 
 static const char *const SiteNames[PLATFORM_FAULT_SITES] = {
     "map_file", "open_block", "attach_block", "list_files", "read_text",
-    "replace_text", "start_thread", "sleep", "wait", "create_event"};
+    "replace_text", "start_thread", "sleep", "wait", "create_event", "create_block"};
 
 #define FAULT_MODULES 8
 struct ModuleUses {

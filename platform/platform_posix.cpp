@@ -208,6 +208,8 @@ static bool remove_if_left_behind(const char *path)
 bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
+    if (PLATFORM_FAILS(CREATE_BLOCK))
+        return false;
     char path[112];
     if (size == 0 || !block_path(name, path, sizeof path))
         return false;

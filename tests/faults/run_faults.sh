@@ -72,7 +72,7 @@ check_run() {
         return
     fi
     local state=$work/$name/dir/Gauges/fp.tmp
-    if [ -e "$state.new" ]; then
+    if compgen -G "$state*.new" >/dev/null; then
         fail "$label" "a temporary state file is left" "$name"
     fi
     # An empty file is the whole new one only when the re-install could not
