@@ -6,15 +6,24 @@
 # library holds, the window's size_mm must match the gauge's size, and each
 # picture must come out at that size.
 #
-#   panel_example_test.sh SIMHOST GAUGE_DIR INSTALL.txt
+#   panel_example_test.sh INSTALL.txt GAUGE_DIR SIMHOST_COMMAND...
+#
+# SIMHOST_COMMAND is the simhost program with anything that must come before
+# it (for example `wine simhost.exe`); GAUGE_DIR holds the gauge libraries.
 set -u
-if [ $# -ne 3 ]; then
-    echo "usage: $0 SIMHOST GAUGE_DIR INSTALL.txt" >&2
+if [ $# -lt 3 ]; then
+    echo "usage: $0 INSTALL.txt GAUGE_DIR SIMHOST_COMMAND..." >&2
     exit 2
 fi
-simhost=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+guide=$1
 export SIMHOST_GAUGE_DIR=$(cd "$2" && pwd)
-guide=$3
+shift 2
+simhost=("$@")
+# A simhost given by a relative path is found from the work folder too.
+last=$((${#simhost[@]} - 1))
+if [ -e "${simhost[$last]}" ]; then
+    simhost[$last]=$(cd "$(dirname "${simhost[$last]}")" && pwd)/$(basename "${simhost[$last]}")
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/panel_example.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -50,7 +59,7 @@ while read -r window width height file gauge x y w h; do
         "$file" "$gauge" "$n" "$n" "$w" "$h" >>"$work/panel.sim"
 done <"$work/examples"
 
-if ! (cd "$work" && "$simhost" run --dir "$work" "$work/panel.sim"); then
+if ! (cd "$work" && "${simhost[@]}" run --dir "$work" "$work/panel.sim"); then
     echo "FAIL: simhost could not load the examples:"
     cat "$work/panel.sim"
     exit 1

@@ -4,7 +4,8 @@
 # version and holds the gauges, the sample plans, INSTALL.txt, CHANGELOG.md
 # and LICENSE; the text files have Windows line ends and INSTALL.txt names
 # the version; the gauges carry no link time; and the panel example of the
-# packaged INSTALL.txt loads in the native simhost.
+# packaged INSTALL.txt loads in the native simhost, and with the packaged
+# gauges in simhost.exe under Wine.
 #
 #   check_package.sh WINDOWS_BUILD NATIVE_BUILD
 set -u
@@ -60,9 +61,16 @@ for gau in "$work"/unpacked/Gauges/*.gau; do
     [ "$stamp" = 0 ] || fail "$(basename "$gau") carries a link time ($stamp)"
 done
 
+# The packaged guide's panel example: with the native gauges in simhost,
+# and with the packaged gauges themselves in simhost.exe under Wine.
 if [ -f "$work/unpacked/INSTALL.txt" ]; then
-    bash "$repo/tests/install/panel_example_test.sh" "$native/simhost/simhost" "$native/gauges" \
-        "$work/unpacked/INSTALL.txt" || fail "the packaged INSTALL.txt's panel example"
+    bash "$repo/tests/install/panel_example_test.sh" "$work/unpacked/INSTALL.txt" "$native/gauges" \
+        "$native/simhost/simhost" || fail "the packaged INSTALL.txt's panel example"
+    if command -v wine >/dev/null && [ -f "$win/simhost/simhost.exe" ]; then
+        WINEDEBUG=-all bash "$repo/tests/install/panel_example_test.sh" "$work/unpacked/INSTALL.txt" \
+            "$work/unpacked/Gauges" wine "$win/simhost/simhost.exe" ||
+            fail "the packaged INSTALL.txt's panel example with the packaged gauges under Wine"
+    fi
 fi
 
 [ $failed -eq 0 ] && echo "package $(basename "$zip"): reproducible, complete, CR LF text, no link times"
