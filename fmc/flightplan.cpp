@@ -59,22 +59,22 @@ void ReleasePlanBlock(void) { release_block(); }
 // as they are in the block and not indexed.
 static void index_records(unsigned char *text, uint32_t size)
 {
-    int32_t count = 0;
-    int64_t first = FirstRecordOffset((const char *)text);
-    if (first >= 0) {
-        for (uint64_t start = (uint64_t)first; start < size && count < WAYPOINT_RECORDS_HELD;
-             start += WAYPOINT_STRIDE) {
-            if (start + WAYPOINT_RECORD_LENGTH < size) {
-                text[start + WAYPOINT_RECORD_LENGTH] = 0;
-                FlightPlan.WaypointTable[count++] = (const char *)text + start;
-            } else {
-                memset(ShortRecord, 0, sizeof ShortRecord);
-                memcpy(ShortRecord, text + start, size - start);
-                FlightPlan.WaypointTable[count++] = ShortRecord;
-            }
+    uint32_t offsets[WAYPOINT_RECORDS_HELD];
+    uint32_t count = WaypointRecordOffsets((const char *)text, size, offsets, WAYPOINT_RECORDS_HELD);
+    if (count > WAYPOINT_RECORDS_HELD)
+        count = WAYPOINT_RECORDS_HELD;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t start = offsets[i];
+        if ((uint64_t)start + WAYPOINT_RECORD_LENGTH < size) {
+            text[start + WAYPOINT_RECORD_LENGTH] = 0;
+            FlightPlan.WaypointTable[i] = (const char *)text + start;
+        } else {
+            memset(ShortRecord, 0, sizeof ShortRecord);
+            memcpy(ShortRecord, text + start, size - start);
+            FlightPlan.WaypointTable[i] = ShortRecord;
         }
     }
-    FlightPlan.LastWaypointIndex = count - 1;
+    FlightPlan.LastWaypointIndex = (int32_t)count - 1;
 }
 
 // Tries to create the new plan's block under `name`. When the name is that

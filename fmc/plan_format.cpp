@@ -256,6 +256,21 @@ int64_t FirstRecordOffset(const char *text)
     return (int64_t)(header - text) + 11 + 2;
 }
 
+uint32_t WaypointRecordOffsets(const char *text, uint32_t size, uint32_t *offsets,
+                               uint32_t capacity)
+{
+    int64_t first = FirstRecordOffset(text);
+    if (first < 0 || (uint64_t)first >= size)
+        return 0;
+    uint32_t count = 0;
+    for (uint64_t start = (uint64_t)first; start < size; start += WAYPOINT_STRIDE) {
+        if (count < capacity)
+            offsets[count] = (uint32_t)start;
+        ++count;
+    }
+    return count;
+}
+
 int32_t WaypointAltitude(const char *record) { return LeadingInteger(record + WPT_ALTITUDE); }
 int32_t WaypointCourse(const char *record) { return LeadingInteger(record + WPT_COURSE); }
 double WaypointDistance(const char *record) { return DecimalNumber(record + WPT_DISTANCE); }

@@ -111,6 +111,13 @@ uint32_t CopyPlanText(const unsigned char *file, uint32_t size, unsigned char *o
 // Offset of record 0 in the text: 2 bytes after the end of the first
 // "[WAYPOINTS]" (past its CR LF), or -1 when there is no such header.
 int64_t FirstRecordOffset(const char *text);
+// Where the loader takes the records of a plan text of `size` bytes: from
+// FirstRecordOffset on, every 105-byte stride that begins before the end of
+// the text, in order. Writes at most `capacity` offsets and returns how many
+// strides there are in all (more than `capacity` when some did not fit); 0
+// when there is no "[WAYPOINTS]".
+uint32_t WaypointRecordOffsets(const char *text, uint32_t size, uint32_t *offsets,
+                               uint32_t capacity);
 
 // Number fields of a waypoint record.
 int32_t WaypointAltitude(const char *record); // feet

@@ -14,7 +14,7 @@ build=$repo/build/release
 out=$repo/out
 
 packages=(build-essential cmake ninja-build pkg-config libstb-dev fonts-liberation2 libasound2-dev
-          libcpp-httplib-dev nlohmann-json3-dev)
+          libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libgeographiclib-dev libcli11-dev)
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }

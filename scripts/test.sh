@@ -17,8 +17,8 @@ export GAUGE_SHM_PREFIX="run$$_"
 
 # Debian packages the native build and tests need.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2
-          libasound2-dev libcpp-httplib-dev nlohmann-json3-dev
-          python3-selenium chromium chromium-driver) # the last three: simhost serve's browser test
+          libasound2-dev libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libgeographiclib-dev
+          libcli11-dev python3-selenium chromium chromium-driver) # the last three: simhost serve's browser test
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -1,0 +1,340 @@
+// From an imported route to a plan: idents and names made to fit their
+// columns, consecutive points less than 1 NM apart merged, then the
+// vertical profile. Unless the source placed its own TOC and TOD, they are
+// put where the climb from the departure's elevation at the climb rate and
+// speed reaches the cruise altitude and where the descent to the arrival's
+// elevation must begin, each kept at least 2 NM from every waypoint; a
+// route too short for the cruise altitude gets the highest that fits.
+// Altitudes follow the climb, cruise and descent lines through TOC and TOD;
+// times use the climb speed up to TOC, cruise speed to TOD, descent after.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "fmcplan/geodesy.h"
+#include "fmcplan/names.h"
+#include "fmcplan/plan.h"
+#include "fmcplan/sources.h"
+
+namespace fmcplan {
+
+namespace {
+
+struct Working {
+    PointKind kind;
+    std::string ident, name;
+    double frequency = 0;
+    LatLon at{};
+    std::optional<double> altitude;
+    double distance = 0; // cumulative NM
+};
+
+const char *kind_text(PointKind k)
+{
+    switch (k) {
+    case PointKind::Airport: return "APT";
+    case PointKind::Vor: return "VOR";
+    case PointKind::Ndb: return "NDB";
+    case PointKind::Toc: return "TOC";
+    case PointKind::Tod: return "TOD";
+    default: return "FIX";
+    }
+}
+
+std::string format_number(double v, const char *unit)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f %s", v, unit);
+    return text;
+}
+
+long round_half_away(double v) { return std::lround(v); }
+
+// Idents kept when they fit (1 to 5 of A-Z, 0-9), else USR01, USR02, ...
+// with the source's ident moved into the name when that is empty.
+std::vector<Working> normalise(const Route &route, std::vector<std::string> &warnings)
+{
+    std::vector<Working> out;
+    int renamed = 0;
+    for (const RoutePoint &p : route.points) {
+        Working w;
+        w.kind = p.kind;
+        w.at = {p.latitude, p.longitude};
+        w.altitude = p.altitude;
+        if (p.kind == PointKind::Vor && p.frequency)
+            w.frequency = *p.frequency;
+        std::string ident = ToPlanText(p.ident);
+        w.name = ToPlanText(p.name);
+        if (p.kind == PointKind::Toc || p.kind == PointKind::Tod) {
+            ident = "*****";
+            w.name = p.kind == PointKind::Toc ? "TOP OF CLIMB" : "TOP OF DESCENT";
+        } else if (!IsPlanIdent(ident)) {
+            ++renamed;
+            char text[8];
+            std::snprintf(text, sizeof text, renamed < 100 ? "USR%02d" : "U%04d", renamed % 10000);
+            if (w.name.empty())
+                w.name = ident;
+            warnings.push_back("point \"" + p.ident + "\" (" + p.where + ") renamed " + text +
+                               ": an ident takes at most 5 of A-Z and 0-9");
+            ident = text;
+        }
+        if (w.name.size() > 25)
+            warnings.push_back("name \"" + w.name + "\" cut to 25 characters");
+        w.name = w.name.substr(0, 25);
+        w.ident = ident;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Drops points less than 1 NM after the one before (a duplicate is 0 NM);
+// the destination is kept over the point before it.
+std::vector<Working> merge_close(std::vector<Working> in, std::vector<std::string> &warnings)
+{
+    std::vector<Working> out;
+    for (size_t i = 0; i < in.size(); ++i) {
+        Working &p = in[i];
+        if (out.empty() || p.kind == PointKind::Toc || p.kind == PointKind::Tod ||
+            out.back().kind == PointKind::Toc || out.back().kind == PointKind::Tod) {
+            out.push_back(p);
+            continue;
+        }
+        double d = DistanceNm(out.back().at, p.at);
+        if (d >= 1.0) {
+            out.push_back(p);
+            continue;
+        }
+        bool last = i + 1 == in.size();
+        const Working &dropped = (last && out.size() > 1) ? out.back() : p;
+        const Working &kept = (last && out.size() > 1) ? p : out.back();
+        warnings.push_back("merged " + dropped.ident + " into " + kept.ident + ": " +
+                           (d < 0.001 ? std::string("the same point twice")
+                                      : format_number(d, "NM apart")));
+        if (last && out.size() > 1)
+            out.back() = p;
+    }
+    return out;
+}
+
+// The distance nearest `want`, within (lo, hi), at least 2 NM from every
+// waypoint's distance; `want` itself when nothing fits.
+double keep_clear(double want, double lo, double hi, const std::vector<Working> &points,
+                  bool *found)
+{
+    auto clear = [&](double d) {
+        if (d <= lo || d >= hi)
+            return false;
+        for (const Working &w : points)
+            if (std::fabs(d - w.distance) < 2.0 - 1e-9)
+                return false;
+        return true;
+    };
+    *found = true;
+    if (clear(want))
+        return want;
+    double best = want, bestGap = 1e300;
+    for (const Working &w : points)
+        for (double c : {w.distance - 2.0, w.distance + 2.0})
+            if (clear(c) && std::fabs(c - want) < bestGap)
+                best = c, bestGap = std::fabs(c - want);
+    *found = bestGap < 1e300;
+    return best;
+}
+
+void cumulative(std::vector<Working> &points)
+{
+    double total = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            total += DistanceNm(points[i - 1].at, points[i].at);
+        points[i].distance = total;
+    }
+}
+
+// Inserts a TOC or TOD at cumulative distance d, on the leg that holds it.
+size_t insert_at(std::vector<Working> &points, double d, PointKind kind)
+{
+    size_t j = 0;
+    while (j + 2 < points.size() && points[j + 1].distance <= d)
+        ++j;
+    Working w;
+    w.kind = kind;
+    w.ident = "*****";
+    w.name = kind == PointKind::Toc ? "TOP OF CLIMB" : "TOP OF DESCENT";
+    w.at = PointAlong(points[j].at, points[j + 1].at, d - points[j].distance);
+    w.distance = d;
+    points.insert(points.begin() + (long)j + 1, w);
+    return j + 1;
+}
+
+double round_to(double v, double step) { return std::floor(v / step + 0.5) * step; }
+
+// The cruise altitude a source's own en-route altitudes show, when they
+// climb, level off and descend (a planner's full profile); else the default.
+double source_cruise(const std::vector<Working> &points)
+{
+    std::vector<double> alts;
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        if (points[i].altitude && *points[i].altitude > 0)
+            alts.push_back(*points[i].altitude);
+    if (alts.empty())
+        return DefaultCruiseAltitude;
+    bool descending = false;
+    for (size_t i = 1; i < alts.size(); ++i) {
+        if (alts[i] < alts[i - 1] - 0.5)
+            descending = true;
+        else if (alts[i] > alts[i - 1] + 0.5 && descending)
+            return DefaultCruiseAltitude;
+    }
+    double h = round_to(*std::max_element(alts.begin(), alts.end()), 100);
+    return h >= 1000 ? h : DefaultCruiseAltitude;
+}
+
+} // namespace
+
+Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string &path)
+{
+    Plan plan;
+    plan.warnings = route.warnings;
+    std::vector<Working> points = merge_close(normalise(route, plan.warnings), plan.warnings);
+    if (points.size() < 2)
+        Refuse(path, 0, "the route has fewer than two points more than 1 NM apart");
+    cumulative(points);
+    const double total = points.back().distance;
+
+    // Elevations in whole feet, as the records carry them, so that a plan
+    // imported again from its own export places TOC and TOD alike.
+    auto elevation = [](const Working &w, std::optional<double> fallback) {
+        if (w.kind == PointKind::Airport && w.altitude)
+            return (double)round_half_away(*w.altitude);
+        return (double)round_half_away(fallback.value_or(0.0));
+    };
+    const double eDep = elevation(points.front(), route.departureElevation);
+    const double eArr = elevation(points.back(), route.arrivalElevation);
+
+    double vc = options.climbSpeed.value_or(DefaultClimbSpeed);
+    double vcr = options.cruiseSpeed.value_or(DefaultCruiseSpeed);
+    double vd = options.descentSpeed.value_or(DefaultDescentSpeed);
+    double roc = options.climbRate.value_or(DefaultClimbRate);
+    double rod = options.descentRate.value_or(DefaultDescentRate);
+
+    size_t toc = 0, tod = 0;
+    double h = 0;
+    if (route.hasProfile) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (points[i].kind == PointKind::Toc) toc = i;
+            if (points[i].kind == PointKind::Tod) tod = i;
+        }
+        for (const Working &w : points)
+            if (w.altitude && w.kind != PointKind::Airport)
+                h = std::max(h, *w.altitude);
+        if (options.cruiseAltitude)
+            h = *options.cruiseAltitude;
+        if (h <= 0)
+            h = route.cruiseAltitude.value_or(DefaultCruiseAltitude);
+        // The header's rates must agree with where the source put TOC and
+        // TOD: derived from the climb and descent distances at the speeds.
+        double dc = points[toc].distance, dd = total - points[tod].distance;
+        if (!options.climbRate && dc > 0)
+            roc = round_to((h - eDep) / (dc / vc * 60.0), 10);
+        if (!options.descentRate && dd > 0)
+            rod = round_to((h - eArr) / (dd / vd * 60.0), 10);
+    } else {
+        h = options.cruiseAltitude ? *options.cruiseAltitude
+                                   : route.cruiseAltitude.value_or(source_cruise(points));
+        double a = vc / 60.0 / roc, b = vd / 60.0 / rod; // NM per foot climbed, descended
+        double dc = (h - eDep) * a, dd = (h - eArr) * b;
+        double room = total > 8.0 ? total - 4.0 : total / 2.0;
+        if (dc + dd > room) {
+            double fit = (room + eDep * a + eArr * b) / (a + b);
+            double lowered = std::floor(fit / 100.0) * 100.0;
+            lowered = std::max(lowered, std::max(eDep, eArr) + 100.0);
+            plan.warnings.push_back("the route (" + format_number(total, "NM") +
+                                    ") is too short to cruise at " +
+                                    std::to_string((long)h) + " ft: cruise at " +
+                                    std::to_string((long)lowered) + " ft");
+            h = lowered;
+            dc = (h - eDep) * a;
+            dd = (h - eArr) * b;
+        }
+        bool clearToc = true, clearTod = true;
+        double tocAt = keep_clear(std::max(dc, 0.01), 0, total, points, &clearToc);
+        double todAt = keep_clear(std::max(total - dd, tocAt), tocAt, total, points, &clearTod);
+        if (!clearTod)
+            todAt = std::max(total - dd, tocAt);
+        if (!clearToc || !clearTod)
+            plan.warnings.push_back("the legs are too short to keep TOC and TOD 2 NM from every "
+                                    "waypoint");
+        toc = insert_at(points, tocAt, PointKind::Toc);
+        tod = insert_at(points, todAt, PointKind::Tod);
+    }
+
+    // Altitudes: along the climb line to TOC, cruise, the descent line from TOD.
+    const double dToc = points[toc].distance, dTod = points[tod].distance;
+    for (size_t i = 0; i < points.size(); ++i) {
+        double d = points[i].distance, alt;
+        if (i == 0)
+            alt = eDep;
+        else if (i + 1 == points.size())
+            alt = eArr;
+        else if (i == toc || i == tod || (d >= dToc && d <= dTod))
+            alt = round_to(h, 100);
+        else if (d < dToc)
+            alt = round_to(eDep + (h - eDep) * d / dToc, 100);
+        else
+            alt = round_to(eArr + (h - eArr) * (total - d) / (total - dTod), 100);
+        points[i].altitude = alt;
+    }
+
+    // The aircraft text keeps its case; only printable ASCII without the
+    // characters of plan keys goes into the header line.
+    plan.aircraft.clear();
+    for (char c : options.aircraft.value_or(DefaultAircraft))
+        if (c >= 0x20 && c < 0x7F && c != '=' && c != '[' && c != ']' && plan.aircraft.size() < 254)
+            plan.aircraft += c;
+    plan.cruiseAltitude = (int)round_half_away(h);
+    plan.cruiseSpeed = (int)round_half_away(vcr);
+    plan.climbSpeed = (int)round_half_away(vc);
+    plan.descentSpeed = (int)round_half_away(vd);
+    plan.climbRate = (int)round_half_away(roc);
+    plan.descentRate = (int)round_half_away(rod);
+    plan.departureRunway = options.departureRunway.value_or(route.departureRunway);
+    plan.arrivalRunway = options.arrivalRunway.value_or(route.arrivalRunway);
+
+    if (points.size() > MaxPlanRecords)
+        Refuse(path, 0, "the plan would have " + std::to_string(points.size()) +
+                            " records; the FMC holds at most " + std::to_string(MaxPlanRecords));
+
+    double elapsed = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Working &w = points[i];
+        PlanRecord r;
+        r.kind = kind_text(w.kind);
+        r.ident = w.ident;
+        r.name = w.name;
+        r.frequency = w.frequency;
+        r.latitude = w.at.latitude;
+        r.longitude = w.at.longitude;
+        r.altitude = (int)round_half_away(*w.altitude);
+        r.distance = w.distance;
+        if (i > 0) {
+            double leg = w.distance - points[i - 1].distance;
+            double speed = i <= toc ? vc : i <= tod ? vcr : vd;
+            elapsed += leg / speed * 60.0;
+            long course = round_half_away(InitialCourse(points[i - 1].at, w.at));
+            r.course = course == 0 ? 360 : (int)course;
+        }
+        r.minutes = (int)round_half_away(elapsed);
+        plan.records.push_back(r);
+    }
+    // Record 0 carries the departure runway's heading when known.
+    plan.records[0].course = plan.records[1].course;
+    if (IsRunwayField(plan.departureRunway)) {
+        int heading = std::atoi(plan.departureRunway.substr(plan.departureRunway.find('/') + 1, 3).c_str());
+        if (heading >= 1 && heading <= 360)
+            plan.records[0].course = heading;
+    }
+    return plan;
+}
+
+} // namespace fmcplan

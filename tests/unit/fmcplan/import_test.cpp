@@ -1,0 +1,322 @@
+// Imports of the sample sources of every format: the records written, their
+// positions, distances, TOC and TOD, the warnings, and the check of each
+// result; the sources that are refused, with their messages; round trips
+// through every export format.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "fmc/plan_format.h"
+#include "fmcplan/check.h"
+#include "fmcplan/geodesy.h"
+#include "fmcplan/plan_view.h"
+#include "fmcplan/show.h"
+#include "test_support.h"
+
+using namespace fmcplan;
+
+namespace {
+
+std::string kinds_and_idents(const Plan &plan)
+{
+    std::string s;
+    for (const PlanRecord &r : plan.records)
+        s += (s.empty() ? "" : " ") + r.kind + ":" + r.ident;
+    return s;
+}
+
+bool has_warning(const Plan &plan, const std::string &part)
+{
+    for (const std::string &w : plan.warnings)
+        if (w.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+struct ImportCase {
+    const char *file;
+    SourceFormat format;
+    const char *records;        // kind:ident of every record
+    const char *firstPosition;  // record 0's latitude and longitude columns
+    int cruise;                 // CRUISE_ALTITUDE= written
+    double total;               // NM, the destination's distance
+    const char *warning;        // a warning the import must give, or ""
+};
+
+class Import : public testing::TestWithParam<ImportCase> {};
+
+TEST_P(Import, WritesRecordsTheFmcReadsAndCheckPasses)
+{
+    const ImportCase &c = GetParam();
+    ImportResult result = ImportSample(c.file);
+    const Plan &plan = result.plan;
+    EXPECT_EQ(result.format, c.format);
+    EXPECT_EQ(kinds_and_idents(plan), c.records);
+    EXPECT_EQ(FormatLatitude(plan.records[0].latitude) + " " +
+                  FormatLongitude(plan.records[0].longitude),
+              c.firstPosition);
+    EXPECT_EQ(plan.cruiseAltitude, c.cruise);
+    EXPECT_NEAR(plan.records.back().distance, c.total, 0.05);
+    if (*c.warning) {
+        EXPECT_TRUE(has_warning(plan, c.warning)) << c.warning;
+    }
+
+    // The text: CR LF lines, 105-byte records, read back by the gauge's readers.
+    PlanView view = ReadPlanView(result.text);
+    ASSERT_EQ(view.records.size(), plan.records.size());
+    EXPECT_EQ(view.header.cruiseAltitude, c.cruise);
+    size_t tocs = 0, tods = 0;
+    double tocAt = 0, todAt = 0;
+    for (size_t i = 0; i < view.records.size(); ++i) {
+        const RecordView &r = view.records[i];
+        EXPECT_EQ(result.text.substr(r.offset + 103, 2), "\r\n");
+        // Positions to 0.01 arc-second; cumulative distances along the
+        // geodesics, to the written decimal.
+        EXPECT_NEAR(WaypointLatitude(r.text), plan.records[i].latitude, 0.006 / 3600);
+        EXPECT_NEAR(WaypointLongitude(r.text), plan.records[i].longitude, 0.006 / 3600);
+        EXPECT_NEAR(WaypointDistance(r.text), plan.records[i].distance, 0.051);
+        if (WaypointKindIs(r.text, "TOC")) {
+            ++tocs;
+            tocAt = WaypointDistance(r.text);
+        }
+        if (WaypointKindIs(r.text, "TOD")) {
+            ++tods;
+            todAt = WaypointDistance(r.text);
+        }
+        if (i > 0 && i + 1 < view.records.size()) {
+            EXPECT_EQ(WaypointAltitude(r.text) % 100, 0) << "record " << i;
+        }
+    }
+    EXPECT_EQ(tocs, 1u);
+    EXPECT_EQ(tods, 1u);
+    EXPECT_LE(tocAt, todAt);
+    if (c.format != SourceFormat::Ofp) { // the OFP keeps its own TOC and TOD
+        for (const PlanRecord &r : plan.records)
+            if (r.kind != "TOC" && r.kind != "TOD") { // at least 2 NM from TOC and TOD
+                EXPECT_GE(std::fabs(r.distance - tocAt), 1.95) << r.ident;
+                EXPECT_GE(std::fabs(r.distance - todAt), 1.95) << r.ident;
+            }
+    }
+    CheckResult check = CheckPlan(result.text, result.defaultName);
+    EXPECT_EQ(check.errors, 0) << FormatCheck(check, result.defaultName);
+    EXPECT_EQ(check.warnings, 0) << FormatCheck(check, result.defaultName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, Import,
+    testing::Values(
+        // FSX: BOM, CR LF, a user point renamed, a route too short for its 12000 ft.
+        ImportCase{"fsx-ksea-kolm.pln", SourceFormat::XmlPln,
+                   "APT:KSEA TOC:***** FIX:USR01 TOD:***** FIX:NISQU APT:KOLM",
+                   "N47 26 58.80 W122 18 32.40", 7600, 41.0, "too short to cruise at 12000 ft"},
+        // MSFS 2020: unpadded fields, a decimal position, LF only, a quote in the title.
+        ImportCase{"msfs2020-eddh-edhk.pln", SourceFormat::XmlPln,
+                   "APT:EDDH VOR:HAM TOC:***** FIX:USR01 TOD:***** APT:EDHK",
+                   "N53 37 49.00 E009 59 18.00", 9000, 54.0, "\"WPT_1\""},
+        // MSFS 2024 with positions but no airports: the ends are its first and last points.
+        ImportCase{"msfs2024-no-airports.pln", SourceFormat::XmlPln,
+                   "FIX:ALPHA TOC:***** FIX:BRAVO TOD:***** FIX:CHARL",
+                   "N45 00 00.00 E005 00 00.00", 8000, 61.6, "no departure airport"},
+        // FS2004: Windows-1252 degree signs and "*", a line without its region.
+        ImportCase{"fs9-egpb-egpa.pln", SourceFormat::Fs9Pln,
+                   "APT:EGPB VOR:SUM TOC:***** FIX:D205T TOD:***** APT:EGPA",
+                   "N59 52 43.20 W001 17 43.80", 7000, 75.4, ""},
+        // X-Plane 11: tabs, no final newline, NUMENR wrong, a lat/lon point.
+        ImportCase{"xp11-kbos-kpvd.fms", SourceFormat::Fms,
+                   "APT:KBOS TOC:***** FIX:SCUPP TOD:***** FIX:USR01 NDB:LQ APT:KPVD",
+                   "N42 21 46.60 W071 00 23.00", 7600, 42.2, "renamed USR01"},
+        // X-Plane version 3 with its own profile: the cruise is its highest altitude.
+        ImportCase{"xp-v3-eddf-edds.fms", SourceFormat::Fms,
+                   "APT:EDDF VOR:TAU TOC:***** FIX:ROLUN VOR:SUL TOD:***** APT:EDDS",
+                   "N50 02 00.00 E008 34 14.00", 11000, 104.5, ""},
+        // GPX in UTF-16: accented names, metres, a track beside the route.
+        ImportCase{"route-lszh-lszb.gpx", SourceFormat::Gpx,
+                   "APT:LSZH FIX:USR01 TOC:***** TOD:***** VOR:WIL APT:LSZB",
+                   "N47 27 53.00 E008 32 57.00", 11500, 54.2, "\"Z\xC3\xBCrich-Ost\""},
+        // SimBrief: its own TOC and TOD kept; SFO 0.1 NM from KSFO merged.
+        ImportCase{"simbrief-ksfo-ksmf.xml", SourceFormat::Ofp,
+                   "APT:KSFO TOC:***** FIX:SAU TOD:***** VOR:SAC APT:KSMF",
+                   "N37 37 08.30 W122 22 29.60", 16000, 80.0, "merged SFO into KSFO"}),
+    [](const testing::TestParamInfo<ImportCase> &info) {
+        std::string name = info.param.file;
+        for (char &ch : name)
+            if (!isalnum((unsigned char)ch))
+                ch = '_';
+        return name;
+    });
+
+TEST(ImportDetails, NamesFrequenciesElevationsAndTheDestinationsFieldElevation)
+{
+    Plan plan = ImportSample("simbrief-ksfo-ksmf.xml").plan;
+    EXPECT_EQ(plan.records[4].ident, "SAC");
+    EXPECT_DOUBLE_EQ(plan.records[4].frequency, 115.2);
+    EXPECT_EQ(plan.records.back().altitude, 27); // <destination> elevation, not the fix's 1527
+    EXPECT_EQ(plan.departureRunway, "28R");
+
+    Plan gpx = ImportSample("route-lszh-lszb.gpx").plan;
+    EXPECT_EQ(gpx.records[0].altitude, 1417); // 432 m
+    EXPECT_EQ(gpx.records[1].name, "WEGPUNKT UBER WURENLOS");
+
+    Plan fsx = ImportSample("fsx-ksea-kolm.pln").plan;
+    EXPECT_EQ(fsx.records[0].name, "SEATTLE-TACOMA INTL");
+    EXPECT_EQ(fsx.records[2].name, "SEA.TURN+1"); // the renamed point keeps its name
+    EXPECT_EQ(fsx.records[4].name, "NISQUALLY");
+}
+
+TEST(ImportDetails, OptionsSetTheHeaderRunwaysAndProfile)
+{
+    PlanOptions options;
+    options.aircraft = "Airbus A321neo";
+    options.cruiseAltitude = 5000;
+    options.climbRate = 1500;
+    options.descentRate = 1000;
+    options.climbSpeed = 250;
+    options.cruiseSpeed = 300;
+    options.descentSpeed = 240;
+    options.departureRunway = "22R/215/10005";
+    options.arrivalRunway = "05/047/07166";
+    ImportResult result = ImportSample("xp11-kbos-kpvd.fms", options);
+    const Plan &plan = result.plan;
+    EXPECT_EQ(plan.records[0].course, 215); // the runway's heading
+    PlanView view = ReadPlanView(result.text);
+    EXPECT_STREQ(view.header.aircraft, "Airbus A321neo");
+    EXPECT_EQ(view.header.cruiseAltitude, 5000);
+    EXPECT_EQ(view.header.climbRate, 1500);
+    EXPECT_EQ(view.header.cruiseSpeed, 300);
+    EXPECT_EQ(std::string(view.departure.runway.heading.text, 3), "215");
+    EXPECT_EQ(std::string(view.arrival.runway.designator.text, view.arrival.runway.designator.length), "05 ");
+    EXPECT_EQ(std::string(view.arrival.runway.length.text, 5), "07166");
+    // TOC where 5000 ft is reached from 20 ft at 1500 ft/min and 250 kt.
+    double toc = 0;
+    for (const PlanRecord &r : plan.records)
+        if (r.kind == "TOC")
+            toc = r.distance;
+    EXPECT_NEAR(toc, (5000 - 20) / 1500.0 * 250 / 60, 2.0);
+    CheckResult check = CheckPlan(result.text, "x.pln");
+    EXPECT_EQ(check.errors + check.warnings, 0) << FormatCheck(check, "x.pln");
+}
+
+TEST(ImportDetails, DuplicatesAndClosePointsAreMergedWithAWarning)
+{
+    std::string fms = "I\n1100 Version\nADEP KAAA\nADES KBBB\nNUMENR 5\n"
+                      "1 KAAA ADEP 100 40.0 -75.0\n"
+                      "11 ALPHA DRCT 0 40.5 -75.0\n"
+                      "11 ALPHA DRCT 0 40.5 -75.0\n"
+                      "11 BRAVO DRCT 0 40.51 -75.0\n"
+                      "1 KBBB ADES 200 41.0 -75.0\n";
+    Plan plan = ImportSource(fms, "dup.fms", SourceFormat::Unknown, {}).plan;
+    EXPECT_TRUE(has_warning(plan, "merged ALPHA into ALPHA: the same point twice"));
+    EXPECT_TRUE(has_warning(plan, "merged BRAVO into ALPHA: 0.6 NM apart"));
+    int alphas = 0;
+    for (const PlanRecord &r : plan.records)
+        alphas += r.ident == "ALPHA" || r.ident == "BRAVO";
+    EXPECT_EQ(alphas, 1);
+}
+
+TEST(ImportDetails, ALongRouteCruisesAtTheDefaultAltitude)
+{
+    // Four points 100 NM apart (about 1.67 degrees of latitude each).
+    std::string fms = "I\n3 version\n1\n3\n"
+                      "1 KAAA 0 30.0 -80.0\n11 ONE 0 31.667 -80.0\n11 TWO 0 33.333 -80.0\n"
+                      "1 KBBB 0 35.0 -80.0\n";
+    ImportResult result = ImportSource(fms, "long.fms", SourceFormat::Fms, {});
+    EXPECT_EQ(result.plan.cruiseAltitude, 35000);
+    EXPECT_TRUE(result.plan.warnings.empty());
+    double toc = 0;
+    for (const PlanRecord &r : result.plan.records)
+        if (r.kind == "TOC")
+            toc = r.distance;
+    EXPECT_NEAR(toc, 35000 / 2000.0 * 290 / 60, 0.05); // 84.6 NM: clear of every waypoint
+    EXPECT_EQ(result.plan.records[1].kind, "TOC");
+    EXPECT_EQ(result.plan.records[1].altitude, 35000);
+    EXPECT_EQ(result.plan.records[2].altitude, 35000); // ONE, in cruise
+}
+
+struct RefusedCase {
+    const char *file;
+    const char *message; // the whole ImportError text
+};
+
+class Refused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Refused, SaysWhyAndWhere)
+{
+    const RefusedCase &c = GetParam();
+    try {
+        ImportSample(c.file);
+        FAIL() << c.file << " was imported";
+    } catch (const ImportError &e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, Refused,
+    testing::Values(
+        RefusedCase{"msfs2024-no-positions.pln",
+                    "msfs2024-no-positions.pln:9: waypoint \"OKRIX\" has no WorldPosition: this "
+                    "MSFS 2024 plan leaves positions to the simulator's navigation database, which "
+                    "this tool does not have; save the plan with positions (or as MSFS 2020 .pln)"},
+        RefusedCase{"track-only.gpx", "track-only.gpx:3: this GPX file holds a flown track "
+                                      "(<trk>), not a route (<rte>)"},
+        RefusedCase{"broken.gpx", "broken.gpx:6: not well-formed XML: Start-end tags mismatch"}));
+
+TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
+{
+    auto message = [](const std::string &bytes, const char *name) {
+        try {
+            ImportSource(bytes, name, SourceFormat::Unknown, {});
+        } catch (const ImportError &e) {
+            return std::string(e.what());
+        }
+        return std::string("imported");
+    };
+    EXPECT_EQ(message("[WAYPOINTS]\r\n", "a.pln"),
+              "a.pln: this is already an FMC plan; check it with: fmcplan check a.pln");
+    EXPECT_NE(message("hello", "b.txt").find("b.txt: not a plan this tool can import"),
+              std::string::npos);
+    EXPECT_EQ(message("I\n1100 Version\n1 KAAA ADEP 0 40.0\n", "c.fms"),
+              "c.fms:3: a point line needs 6 fields: type, ident, via, altitude, latitude, longitude");
+    EXPECT_EQ(message("[flightplan]\nwaypoint.0=, KAAA, , KAAA, A, N40* 61.0', W075* 0.0', +0\n"
+                      "waypoint.1=, KBBB, , KBBB, A, N41* 0.0', W075* 0.0', +0\n",
+                      "d.pln"),
+              "d.pln:2: cannot read the position \"N40* 61.0', W075* 0.0'\"");
+    // More records than the FMC holds.
+    std::string fms = "I\n3 version\n1\n300\n";
+    for (int i = 0; i < 300; ++i)
+        fms += "28 P" + std::to_string(i) + " 0 " + std::to_string(10 + i * 0.05) + " 20.0\n";
+    EXPECT_EQ(message(fms, "e.fms"),
+              "e.fms: the plan would have 302 records; the FMC holds at most 255");
+}
+
+// Export, then import again: the same records (kinds, idents, positions
+// within 0.01 arc-second), TOC and TOD in the same places.
+class RoundTrip : public testing::TestWithParam<const char *> {};
+
+TEST_P(RoundTrip, GivesTheSameRecords)
+{
+    PlanOptions options;
+    options.cruiseAltitude = 9000;
+    for (const char *sample : {"fs9-egpb-egpa.pln", "xp-v3-eddf-edds.fms", "route-lszh-lszb.gpx"}) {
+        ImportResult first = ImportSample(sample, options);
+        std::string exported = ExportPlan(first.text, GetParam());
+        ASSERT_FALSE(exported.empty());
+        ImportResult second = ImportSource(exported, "exported", SourceFormat::Unknown, options);
+        EXPECT_EQ(second.format, FormatFromName(GetParam()));
+        ASSERT_EQ(kinds_and_idents(second.plan), kinds_and_idents(first.plan)) << sample;
+        for (size_t i = 0; i < first.plan.records.size(); ++i) {
+            const PlanRecord &a = first.plan.records[i], &b = second.plan.records[i];
+            EXPECT_NEAR(a.latitude, b.latitude, 0.01 / 3600) << sample << " " << i;
+            EXPECT_NEAR(a.longitude, b.longitude, 0.01 / 3600) << sample << " " << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::Values("gpx", "fms", "xml-pln"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string n = info.param;
+                             return n == "xml-pln" ? std::string("xml_pln") : n;
+                         });
