@@ -126,6 +126,7 @@ int ServeCommand(int argc, char **argv)
         session.Close();
         return 2;
     }
+    session.WaitForFirstPictures(10.0);
     HttpApi api(board, mailbox, session.WorkFolder(), session.PlanFolder());
     int port = api.Bind(address, &why);
     if (port < 0) {

@@ -6,8 +6,11 @@
 //
 // Pacing: a frame is due every 1/18 simulated second, that is every
 // 1/(18 x scale) wall second; a late frame flies up to a quarter of a
-// simulated second so the aircraft keeps pace with the FMC's sequencer
-// threads. A host that falls more than LagLimit behind (a loaded machine)
+// simulated second. The gauges' threads run on simhost's simulated clock,
+// which the panel thread moves to each frame's time before flying it, so
+// they keep exact pace with the aircraft at any scale, and stand still
+// while the flight is paused. (Where the clock cannot be lent, they sleep
+// on the wall clock at the scale they were loaded with.) A host that falls more than LagLimit behind (a loaded machine)
 // stops trying to catch up, so a slow moment never becomes a burst of
 // frames. While paused the gauges still run 18 frames a wall second with
 // the aircraft held, so that clicks on them still take effect.
@@ -25,6 +28,7 @@
 #include "flight/fly_summary.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
+#include "simhost/simulated_clock.h"
 #include "flight/route_geometry.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +51,12 @@ double thread_cpu_seconds()
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-void setup_frame() { RunHostFrame(ScriptFrameSeconds, 0.0, nullptr); }
+void setup_frame()
+{
+    if (SimulatedClockOn())
+        AdvanceSimulatedClock(SimulatedClockNow() + ScriptFrameSeconds * 1000.0);
+    RunHostFrame(ScriptFrameSeconds, 0.0, nullptr);
+}
 
 std::string read_whole(const fs::path &path)
 {
@@ -98,6 +107,13 @@ void ServeSession::FlyFrame(double step)
 {
     Clock::time_point wall = Clock::now();
     double cpu = thread_cpu_seconds();
+    if (SimulatedClockOn()) {
+        // The gauges' threads run up to the frame's time first; a frame in
+        // which the panel thread waited for one of them finds the clock
+        // later, and flies the longer step.
+        AdvanceSimulatedClock(clockStart_ + (time_ + step) * 1000.0);
+        step = std::max((SimulatedClockNow() - clockStart_) / 1000.0 - time_, 0.0);
+    }
     time_ += step;
     RunHostFrame(step, time_, &record_);
     totals_.cpuSeconds += thread_cpu_seconds() - cpu;
@@ -226,7 +242,7 @@ void ServeSession::SetScale(double scale)
     options_.scale = scale;
     originWall_ = Clock::now();
     originSim_ = time_;
-    if (scale != gaugeScale_)
+    if (!SimulatedClockOn() && scale != gaugeScale_)
         Say("time scale " + std::to_string((int)std::lround(scale)) +
                 ": the gauges' threads take it at the next restart",
             false);
@@ -306,6 +322,11 @@ bool ServeSession::StartFlight(std::string *error)
     panel_ = Host().gauges.back().get();
     for (int i = 0; i < SettleFrames; ++i)
         setup_frame();
+    // The new libraries' bitmaps are decoded afresh.
+    for (int i = 0; i < 2; ++i) {
+        submitted_[i] = false;
+        bitmaps_[i] = std::make_shared<const DecodedBitmaps>();
+    }
 
     record_ = FlightRecord();
     record_.scale = options_.scale;
@@ -319,6 +340,7 @@ bool ServeSession::StartFlight(std::string *error)
     board_.StartTrack(flight_);
     originWall_ = Clock::now();
     originSim_ = 0.0;
+    clockStart_ = SimulatedClockOn() ? SimulatedClockNow() : 0.0;
 
     if (options_.exec) {
         if (!SelectFmcPlan(*fmc_, plan_.name, setup_frame, &why)) {
@@ -330,8 +352,8 @@ bool ServeSession::StartFlight(std::string *error)
             PressFmcKey(*fmc_, FmcKey::Prog);
         }
     }
-    PublishGauges(true);
     Publish();
+    PublishGauges(true);
     return true;
 }
 

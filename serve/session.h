@@ -10,7 +10,8 @@
 // Pictures: a gauge is drawn again only when its scene (texts, highlights,
 // icon states, the pictures it shows) differs from the last one drawn, and
 // at most PublishEvery, so an idle page costs nothing and a busy one costs
-// the panel thread the same whatever the number of clients.
+// the panel thread the same whatever the number of clients. The drawing
+// and PNG encoding happen on the painter's thread.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,7 @@
 
 #include "serve/board.h"
 #include "serve/mailbox.h"
+#include "serve/painter.h"
 #include "flight/fly_plan.h"
 #include "flight/fly_record.h"
 #include "simhost/render.h"
@@ -56,11 +58,14 @@ void SetGaugeTimeScale(double scale);
 
 class ServeSession {
 public:
-    ServeSession(Board &board, Mailbox &mailbox) : board_(board), mailbox_(mailbox) {}
+    ServeSession(Board &board, Mailbox &mailbox) : board_(board), mailbox_(mailbox), painter_(board) {}
 
     // Prepares the gauges' folder, finds the libraries and starts the first
     // flight. False, with the reason in `error`, when any of it fails.
     bool Open(const ServeOptions &options, const std::filesystem::path &programDir, std::string *error);
+    // Waits until the painter has finished the first picture of each gauge
+    // (at most `seconds`), so that the page finds them from its first request.
+    void WaitForFirstPictures(double seconds);
     // Flies until `stop` is set, taking requests between frames.
     void Run(const std::atomic<bool> &stop);
     // Kills and unloads both gauges (the FMC writes its state file).
@@ -113,6 +118,7 @@ private:
     bool paused_ = false;
     Clock::time_point originWall_; // pacing: wall time at which simulated time was originSim_
     double originSim_ = 0.0;
+    double clockStart_ = 0.0;   // the simulated clock (ms) at the flight's start
 
     // The watch of the flight, as simhost fly keeps it.
     int to_ = 1;
@@ -124,8 +130,11 @@ private:
 
     // Publishing.
     Clock::time_point nextPublish_;
+    Painter painter_;
     Scene shown_[2];
-    uint64_t pictureVersion_[2] = {0, 0};
+    bool submitted_[2] = {false, false};  // a scene of this flight's gauge went to the painter
+    std::shared_ptr<const DecodedBitmaps> bitmaps_[2]; // the bitmaps decoded so far, per gauge
+    int size_[2][2] = {{0, 0}, {0, 0}};   // gauge pixels: width, height
     std::string areasShown_;
     uint64_t gaugesVersion_ = 0;
     std::string message_;

@@ -4,6 +4,7 @@
 // PublishEvery of wall time, and at once after a request. State: the
 // ServeSession's last scenes, versions and message.
 #include <cmath>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "flight/aircraft.h"
 #include "flight/fly_cockpit.h"
 #include "simhost/gauge.h"
+#include "simhost/dib.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
 #include "flight/route_geometry.h"
@@ -93,39 +95,64 @@ void ServeSession::Publish()
     nextPublish_ = Clock::now() + PublishEvery;
 }
 
+// A new scene goes to the painter with every bitmap it shows, decoded here
+// from the library the first time it is seen.
 void ServeSession::PublishPicture(int index)
 {
     const Gauge &gauge = index == 0 ? *fmc_ : *panel_;
     Scene scene = SceneOf(gauge);
-    if (pictureVersion_[index] != 0 && same_scene(scene, shown_[index]))
+    if (submitted_[index] && same_scene(scene, shown_[index]))
         return;
-    Canvas canvas;
-    std::string why;
-    if (!RenderGauge(gauge, index == 0 ? ServeFmcScale : ServePanelScale, &canvas, &why))
-        Say(gauge.name + ": " + why, true); // the picture is drawn without the malformed bitmap
-    shown_[index] = std::move(scene);
-    board_.SetPicture(index, EncodePng(canvas), ++pictureVersion_[index]);
+    std::shared_ptr<DecodedBitmaps> grown;
+    for (const SceneItem &item : scene.items) {
+        if (item.kind != SceneItem::Picture || bitmaps_[index]->count(item.picture.resourceId) != 0 ||
+            (grown && grown->count(item.picture.resourceId) != 0))
+            continue;
+        if (!grown)
+            grown = std::make_shared<DecodedBitmaps>(*bitmaps_[index]);
+        Bitmap &bitmap = (*grown)[item.picture.resourceId];
+        uint32_t size = 0;
+        const unsigned char *bytes = gauge.Resource(item.picture.resourceId, &size);
+        std::string why;
+        if (bytes != nullptr && !DecodeDib(bytes, size, &bitmap, &why)) {
+            bitmap = Bitmap(); // drawn without it
+            Say("bitmap " + std::to_string(item.picture.resourceId) + " of " + gauge.name + ": " + why, true);
+        }
+    }
+    if (grown)
+        bitmaps_[index] = std::move(grown);
+    // The picture's size: the background's bitmap, or the scene's own.
+    const Bitmap *background = nullptr;
+    if (!scene.items.empty() && scene.items.front().kind == SceneItem::Picture) {
+        auto it = bitmaps_[index]->find(scene.items.front().picture.resourceId);
+        if (it != bitmaps_[index]->end() && it->second.width > 0)
+            background = &it->second;
+    }
+    size_[index][0] = background != nullptr ? background->width : scene.fallbackWidth;
+    size_[index][1] = background != nullptr ? background->height : scene.fallbackHeight;
+    shown_[index] = scene;
+    submitted_[index] = true;
+    painter_.Submit(index, std::move(scene), bitmaps_[index], index == 0 ? ServeFmcScale : ServePanelScale);
 }
 
 void ServeSession::PublishGauges(bool force)
 {
     json gauges;
-    gauges["fmc"] = {{"areas", areas_of(*fmc_)}};
-    gauges["panel"] = {{"areas", areas_of(*panel_)}};
+    gauges["fmc"] = {{"areas", areas_of(*fmc_)}, {"width", size_[0][0]}, {"height", size_[0][1]}};
+    gauges["panel"] = {{"areas", areas_of(*panel_)}, {"width", size_[1][0]}, {"height", size_[1][1]}};
     std::string areas = text_of(gauges);
     if (!force && areas == areasShown_)
         return;
     areasShown_ = areas;
-    // The sizes in gauge pixels: the pictures are drawn at a fixed scale.
-    Canvas fmc, panel;
-    std::string ignored;
-    RenderGauge(*fmc_, 1, &fmc, &ignored);
-    RenderGauge(*panel_, 1, &panel, &ignored);
-    gauges["fmc"]["width"] = fmc.width;
-    gauges["fmc"]["height"] = fmc.height;
-    gauges["panel"]["width"] = panel.width;
-    gauges["panel"]["height"] = panel.height;
     board_.SetGauges(text_of(json{{"version", ++gaugesVersion_}, {"gauges", gauges}}));
+}
+
+void ServeSession::WaitForFirstPictures(double seconds)
+{
+    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (Clock::now() < end && (board_.Picture(0)->version == 0 || board_.Picture(1)->version == 0))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    PublishState();
 }
 
 void ServeSession::PublishPlan()
@@ -190,7 +217,8 @@ void ServeSession::PublishState()
           {"speed", value(t::SelectedSpeed)}}},
         {"to", to},
         {"fmcScreen", screen},
-        {"pictures", {{"fmc", {{"version", pictureVersion_[0]}}}, {"panel", {{"version", pictureVersion_[1]}}}}},
+        {"pictures",
+         {{"fmc", {{"version", board_.Picture(0)->version}}}, {"panel", {{"version", board_.Picture(1)->version}}}}},
         {"gaugesVersion", gaugesVersion_},
         {"trackLength", record_.track.size()},
         {"message", utf8_of(message_)},

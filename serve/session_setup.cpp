@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
+#include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 
 namespace fs = std::filesystem;
@@ -179,6 +181,10 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
         return false;
     }
     Host().events.SetPanelThread();
+    // The gauges' threads on simhost's clock, from before the first load.
+    const char *clockWhy = "";
+    if (!StartSimulatedClock(&clockWhy))
+        std::fprintf(stderr, "simhost serve: the gauges' threads keep the wall clock: %s\n", clockWhy);
     nextPublish_ = Clock::now();
     return StartFlight(error);
 }

@@ -110,12 +110,15 @@ def main():
 
         # The aircraft moves along the route, and the map draws it.
         first = serve.wait_for('the take-off', lambda s: s['aircraft']['speedKt'] > 100)
+
+        def flown(s):
+            return math.hypot(s['aircraft']['lat'] - first['aircraft']['lat'],
+                              (s['aircraft']['lon'] - first['aircraft']['lon']) *
+                              math.cos(math.radians(s['aircraft']['lat']))) * 60
         time.sleep(args.after)
-        later = serve.wait_for('the climb', lambda s: s['aircraft']['altitudeFt'] > 2000)
-        moved = math.hypot(later['aircraft']['lat'] - first['aircraft']['lat'],
-                           later['aircraft']['lon'] - first['aircraft']['lon']) * 60
-        assert moved > 1.0, 'the aircraft moved only %.2f NM' % moved
-        wait.until(lambda d: d.execute_script('return view.track.length') > 20)
+        later = serve.wait_for('8 NM flown', lambda s: flown(s) > 8.0, timeout=60)
+        moved = flown(later)
+        wait.until(lambda d: d.execute_script('return view.track.length') >= later['trackLength'])
         green = driver.execute_script(
             "const c = document.getElementById('map'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
             "let n = 0; for (let i = 0; i < d.length; i += 4)"
