@@ -13,6 +13,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "serve/plan_source.h"
 #include "serve/session.h"
 #include "flight/fly_plan.h"
 
@@ -31,7 +32,6 @@ constexpr time_t KeepAliveSeconds = 2, ReadSeconds = 5, WriteSeconds = 5;
 constexpr auto FilesWait = std::chrono::seconds(5);
 // Gauge pixels a click may name: beyond any gauge's size.
 constexpr int MaxGaugePixel = 10000;
-constexpr size_t MaxPlanName = 32;
 
 // JSON text; names and reasons that are not UTF-8 are replaced, never thrown over.
 std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -69,43 +69,28 @@ void post(Mailbox &mailbox, httplib::Response &res, Request request)
         fail(res, 503, "too many requests waiting; try again");
 }
 
-// A plan name of plain letters, digits, '-' and '_' from an uploaded file's
-// name: never a path.
-std::string plan_name_of(const std::string &fileName)
+// An uploaded plan through the importer, then read as the FMC's plan file
+// through a private temporary file in the work folder, as the flight will
+// read it. False, with the reason, when either refuses it.
+bool take_upload(const fs::path &workFolder, const std::string &body, const std::string &fileName,
+                 PlanSource *plan, std::string *error)
 {
-    size_t slash = fileName.find_last_of("/\\");
-    std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    size_t dot = base.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        base.resize(dot);
-    std::string name;
-    for (unsigned char c : base)
-        if (name.size() < MaxPlanName && (std::isalnum(c) || c == '-' || c == '_'))
-            name += (char)c;
-    return name.empty() ? std::string("UPLOAD") : name;
-}
-
-// Reads an uploaded plan as the FMC's plan file would be read, through a
-// private temporary file in the work folder. The plan's text on success;
-// empty, with the reason in `error`, when it does not read.
-std::string import_upload(const fs::path &workFolder, const std::string &body, std::string *error)
-{
+    if (!TakePlanSource(body, fileName.empty() ? std::string("upload") : fileName, plan, error))
+        return false;
     std::string path = (workFolder / "upload-XXXXXX").string();
     int fd = mkstemp(path.data());
     if (fd < 0) {
         *error = "cannot store the upload";
-        return std::string();
+        return false;
     }
-    bool written = write(fd, body.data(), body.size()) == (ssize_t)body.size();
+    bool written = write(fd, plan->text.data(), plan->text.size()) == (ssize_t)plan->text.size();
     close(fd);
-    FlyPlan plan;
-    bool read = written && ReadFlyPlan(path, &plan, error);
+    FlyPlan read;
+    bool ok = written && ReadFlyPlan(path, &read, error);
     std::remove(path.c_str());
     if (!written)
         *error = "cannot store the upload";
-    if (!read)
-        return std::string();
-    return body;
+    return ok;
 }
 
 } // namespace
@@ -133,7 +118,7 @@ HttpApi::HttpApi(Board &board, Mailbox &mailbox, fs::path workFolder, fs::path p
     server_->set_keep_alive_timeout(KeepAliveSeconds);
     server_->set_read_timeout(ReadSeconds);
     server_->set_write_timeout(WriteSeconds);
-    server_->set_payload_max_length(MaxUploadBytes);
+    server_->set_payload_max_length(MaxPlanSourceBytes);
     Routes();
 }
 
@@ -275,15 +260,15 @@ void HttpApi::Routes()
     s.Post("/api/upload", [this](const httplib::Request &req, httplib::Response &res) {
         if (req.body.empty())
             return fail(res, 400, "the body must be a plan file");
-        if (req.body.size() > MaxUploadBytes)
+        if (req.body.size() > MaxPlanSourceBytes)
             return fail(res, 413, "a plan file is at most 256 KiB");
         std::string why;
-        std::string imported = import_upload(workFolder_, req.body, &why);
-        if (imported.empty())
+        PlanSource plan;
+        if (!take_upload(workFolder_, req.body, req.get_param_value("name"), &plan, &why))
             return fail(res, 400, "the plan does not read: " + why);
         Request r{Request::LoadPlan};
-        r.plan = plan_name_of(req.get_param_value("name"));
-        r.text = std::move(imported);
+        r.plan = plan.name;
+        r.text = std::move(plan.text);
         std::string name = r.plan;
         if (!mailbox_.Post(std::move(r)))
             return fail(res, 503, "too many requests waiting; try again");

@@ -2,9 +2,9 @@
 // carried inside simhost), the finished pictures and state from the board,
 // and the requests handed to the panel thread through the mailbox. No
 // request names a file: the only files served are the page's own and the
-// flight's events.log and track.csv, and an upload is read only by the
-// plan importer before the panel thread stores it under a name of plain
-// letters. A malformed request gets a 4xx answer with a JSON reason.
+// flight's events.log and track.csv, and an upload (at most 256 KiB) is
+// read only by fmcplan's importer and the plan reader before the panel
+// thread stores it under a name of plain letters. A malformed request gets a 4xx answer with a JSON reason.
 //
 //   GET  /  /page.css  /page.js            the page
 //   GET  /api/state                        the status strip, picture versions, frame counters
@@ -32,9 +32,6 @@
 namespace httplib {
 class Server;
 }
-
-// The largest plan file an upload may carry.
-constexpr size_t MaxUploadBytes = 256 * 1024;
 
 struct ServeAddress {
     std::string host = "127.0.0.1";

@@ -10,7 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
+#include "serve/plan_source.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
@@ -149,19 +152,30 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
 
     FlyPlan plan;
     if (!options.plan.empty()) {
+        // Any format fmcplan imports; an FMC plan as it is.
         fs::path source = fs::absolute(options.plan, failed);
-        if (!ReadFlyPlan(source.string(), &plan, error))
+        std::ifstream in(source, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open()) {
+            *error = "cannot read " + options.plan;
+            return false;
+        }
+        PlanSource taken;
+        if (!TakePlanSource(bytes, options.plan, &taken, error))
             return false;
         if (madeWorkDir_)
             copy_sibling_plans(source, planFolder_);
-        fs::path target = planFolder_ / (plan.name + ".pln");
-        if (!fs::equivalent(source, target, failed))
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing, failed);
-        if (failed) {
-            *error = "cannot copy " + source.string() + " into " + planFolder_.string() + ": " + failed.message();
-            return false;
+        fs::path target = planFolder_ / (taken.name + ".pln");
+        if (!fs::equivalent(source, target, failed)) {
+            std::ofstream out(target, std::ios::binary | std::ios::trunc);
+            out << taken.text;
+            if (!out.flush()) {
+                *error = "cannot write " + target.string();
+                return false;
+            }
         }
-        plan.path = target.string();
+        if (!ReadFlyPlan(target.string(), &plan, error))
+            return false;
     } else {
         std::vector<std::string> listed = ListPlans(planFolder_);
         if (listed.empty()) {

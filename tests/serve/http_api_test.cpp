@@ -5,6 +5,7 @@
 // flight's files, bad requests answered with 4xx while the server goes on,
 // and the clean end on SIGINT.
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -251,6 +252,21 @@ TEST_F(ServeApi, UploadOfAGoodAndABadPlan)
     EXPECT_TRUE(WaitFor([](const json &s) { return s["plan"] == "mytrip"; }));
     EXPECT_TRUE(fs::exists(serve_->folder() / "NavData" / "FlightPlans" / "mytrip.pln"));
 
+    // Another format goes through fmcplan's importer: the aircraft then
+    // stands on its departure.
+    std::ifstream fms(std::string(SAMPLES) + "/xp11-kbos-kpvd.fms", std::ios::binary);
+    std::stringstream fmsText;
+    fmsText << fms.rdbuf();
+    r = client_->Post("/api/upload?name=xp11-kbos-kpvd.fms", fmsText.str(), "application/octet-stream");
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->status, 200) << r->body;
+    EXPECT_TRUE(WaitFor([](const json &s) {
+        return s["plan"] == "xp11-kbos-kpvd" && std::abs(s["aircraft"]["lat"].get<double>() - 42.36) < 0.05;
+    }));
+
+    std::ifstream gpx(std::string(SAMPLES) + "/broken.gpx", std::ios::binary);
+    std::stringstream gpxText;
+    gpxText << gpx.rdbuf();
     uint64_t planVersion = State()["planVersion"];
     struct Bad {
         const char *what;
@@ -258,6 +274,7 @@ TEST_F(ServeApi, UploadOfAGoodAndABadPlan)
         int status;
     } bad[] = {
         {"not a plan", "hello, this is not a flight plan\n", 400},
+        {"a broken GPX route", gpxText.str(), 400},
         {"no body", "", 400},
         {"too large", std::string(300 * 1024, 'x'), 413},
     };

@@ -1,0 +1,24 @@
+// A plan source as `simhost serve` takes it, from --plan or an upload: an
+// FMC plan as it is, any other format that `fmcplan import` reads turned
+// into an FMC plan by its importer; and the plan's name in the plan folder,
+// made of the source's file name in plain letters, digits, '-' and '_'
+// (never a path). Pure functions, no state.
+#pragma once
+
+#include <string>
+
+struct PlanSource {
+    std::string text; // the FMC plan file's bytes
+    std::string name; // its name in the plan folder, without the extension
+};
+
+// The largest plan source read.
+constexpr size_t MaxPlanSourceBytes = 256 * 1024;
+
+// False, with a one-line reason naming `path`, when the bytes are no plan
+// the FMC or the importer reads.
+bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSource *out, std::string *error);
+
+// A plan name from a file name: its last part without the extension, in
+// plain characters, at most 32 of them; "UPLOAD" when nothing is left.
+std::string PlanNameOf(const std::string &fileName);
