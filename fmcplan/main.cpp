@@ -17,10 +17,8 @@
 #include "fmcplan/numbers.h"
 #include "fmcplan/show.h"
 #include "fmcplan/text_input.h"
+#include "product_version.h"
 
-#ifndef FMCPLAN_VERSION
-#define FMCPLAN_VERSION "1.0"
-#endif
 
 using namespace fmcplan;
 
@@ -158,7 +156,7 @@ int run_export(const std::string &path, const std::string &to, const std::string
 int main(int argc, char **argv)
 {
     CLI::App app{"fmcplan: import routes into the FMC's plan format, check, show and export plans"};
-    app.set_version_flag("--version", "fmcplan " FMCPLAN_VERSION);
+    app.set_version_flag("--version", "fmcplan (" PRODUCT_NAME ") " PRODUCT_VERSION);
     app.require_subcommand(1);
     // Paths may begin with "/" (Wine passes Unix paths through): never take
     // them for Windows-style options.

@@ -66,6 +66,6 @@ run 2 import source.pln --departure-runway 27
 run 2 export EGPB-EGPA.pln --to kml
 run 2 frobnicate
 run 0 --version
-contains "fmcplan "
+contains "fmcplan (Azimuth Flight Deck) "
 run 0 --help
 exit $failed
