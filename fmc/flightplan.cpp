@@ -79,7 +79,9 @@ static void index_records(unsigned char *text, uint32_t size)
 
 // Tries to create the new plan's block under `name`. When the name is that
 // of this FMC's own current block, the old plan makes way for the new one
-// first: its name is needed, and the new plan's file is already open.
+// first: its name is needed, and the new plan's file is already open. (Only
+// if the name were then taken by another program in that instant, and every
+// other name too, would the load fail with no plan left.)
 static bool create_named(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
     if (FlightPlan.blockView.bytes != nullptr && strcmp(FlightPlan.blockView.name, name) == 0)
