@@ -274,12 +274,13 @@ void use_private_block_names()
 #endif
 }
 
-// The gauges' named blocks are the machine's: a block that another program
-// already holds is shared with it, and keeps its own size (a plan longer
-// than the block is cut). Say so, since the flight may then go astray.
+// The gauges' named blocks are the machine's. The FMC makes its plan block
+// under a name nobody holds, but the panel shares a "NDPassData" block that
+// another program already holds, at that block's own size. Say so, since
+// the display settings may then not be the flight's own.
 void warn_of_held_blocks()
 {
-    for (const char *name : {"fltplanMap0", "fltplanMap1", "NDPassData"}) {
+    for (const char *name : {"NDPassData"}) {
         PlatformSharedBlock block;
         if (!PlatformAttachSharedBlock(name, &block))
             continue;
