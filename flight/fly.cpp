@@ -24,6 +24,7 @@
 #include "flight/fly_cockpit.h"
 #include "flight/fly_flight.h"
 #include "flight/fly_plan.h"
+#include "flight/fly_source.h"
 #include "flight/fly_summary.h"
 #include "flight/fly_table.h"
 #include "simhost/gauge.h"
@@ -305,7 +306,10 @@ void FlyHelp(std::FILE *out)
                  "autopilot to the destination. Writes pictures, a track plot, the key-event\n"
                  "log, the track and a summary into the output folder.\n"
                  "\n"
-                 "  --plan    the flight plan (default %s)\n"
+                 "  --plan    the flight plan (default %s), or a route in another\n"
+                 "            planner's format (XML or FS2004 .pln, X-Plane .fms, GPX, SimBrief\n"
+                 "            XML), imported into the output folder first; the plan is checked\n"
+                 "            as the FMC reads it: an error stops the flight, a warning is shown\n"
                  "  --scale   simulated seconds per wall second (default %g)\n"
                  "  --out     the output folder (default %s)\n"
                  "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
@@ -331,9 +335,12 @@ int FlyCommand(int argc, char **argv)
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
     fs::path out = fs::absolute(o.out, ignored);
+    std::string planPath;
+    if (!PrepareFlySource(o.plan, out.string(), &planPath))
+        return 2;
     FlyPlan plan;
     std::string why;
-    if (!ReadFlyPlan(fs::absolute(o.plan, ignored).string(), &plan, &why)) {
+    if (!ReadFlyPlan(fs::absolute(planPath, ignored).string(), &plan, &why)) {
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
         return 2;
     }

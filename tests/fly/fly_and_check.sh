@@ -4,7 +4,9 @@
 # within 3 NM of the destination, the autopilot disconnected, no fault
 # report on the FMC, and every output written.
 #
-#   fly_and_check.sh SIMHOST GAUGE_DIR PLAN.pln SCALE [SIMHOST_PREFIX...]
+#   fly_and_check.sh SIMHOST GAUGE_DIR PLAN SCALE [SIMHOST_PREFIX...]
+#
+# PLAN may be a route in another planner's format, which fly imports.
 #
 # SCALE `simulated` flies on simhost's simulated clock (--time simulated).
 # SIMHOST_PREFIX is what must come before the program (for example `wine`).
@@ -46,8 +48,17 @@ tr -d '\r' <"$summary" >"$out/summary"
 summary=$out/summary
 cat "$summary"
 
+# A route in another planner's format is imported into the output folder
+# first, and fly says so; the plan flown is the imported one.
+flown=$plan
+if ! grep -q '\[WAYPOINTS\]' "$plan"; then
+    flown=$(find "$out" -maxdepth 1 -name '*.pln' | head -n 1)
+    grep -q '^simhost fly: imported ' "$out/stdout" || fail "fly did not say that it imported $plan"
+    [ -n "$flown" ] || { fail "no imported plan in the output folder"; flown=/dev/null; }
+fi
+
 # The destination is the plan's last waypoint record (its ident, columns 5-9).
-destination=$(tr -d '\r' <"$plan" | sed -n '/\[WAYPOINTS\]/,$p' | tail -n 1 | cut -c6-10 | tr -d ' ')
+destination=$(tr -d '\r' <"$flown" | sed -n '/\[WAYPOINTS\]/,$p' | tail -n 1 | cut -c6-10 | tr -d ' ')
 
 line=$(grep '^waypoints sequenced:' "$summary")
 if ! [[ "$line" =~ ^waypoints\ sequenced:\ ([0-9]+)\ of\ ([0-9]+),\ in\ order$ ]] ||
