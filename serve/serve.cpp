@@ -15,6 +15,7 @@
 #include "serve/http_api.h"
 #include "serve/mailbox.h"
 #include "serve/session.h"
+#include "simhost/render.h"
 
 namespace fs = std::filesystem;
 
@@ -113,11 +114,17 @@ int ServeCommand(int argc, char **argv)
         return usage_error(wrong);
     if (!ParseServeAddress(options.listen, &address))
         return usage_error("--listen takes HOST:PORT, not '" + options.listen + "'");
+    bool loopback = address.host == "localhost" || address.host == "::1" || address.host.rfind("127.", 0) == 0;
+    if (!loopback)
+        std::fprintf(stderr, "simhost serve: warning: %s is not a loopback address; anyone who reaches it can "
+                             "work the gauges\n", address.host.c_str());
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
     if (!options.gauges.empty())
         options.gauges = fs::absolute(options.gauges, ignored).string();
 
+    // Pictures are encoded many times a second while the gauges change.
+    UseQuickPngEncoding();
     Board board;
     Mailbox mailbox;
     ServeSession session(board, mailbox);

@@ -107,3 +107,9 @@ std::string EncodePng(const Canvas &canvas)
         png.clear();
     return png;
 }
+
+void UseQuickPngEncoding()
+{
+    stbi_write_force_png_filter = 1; // each pixel less the one on its left: flat runs become zeros
+    stbi_write_png_compression_level = 2;
+}

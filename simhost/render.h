@@ -57,3 +57,7 @@ Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale);
 bool WritePng(const std::string &path, const Canvas &canvas);
 // The canvas as the bytes of a PNG file; empty for an empty canvas.
 std::string EncodePng(const Canvas &canvas);
+// From now on this process compresses its PNG pictures quickly rather than
+// small (one filter for every row, light compression): for a program that
+// draws pictures many times a second. Call before any picture is encoded.
+void UseQuickPngEncoding();
