@@ -44,8 +44,8 @@ check() {
         echo "  got status $got, $stream starting: $line"
         failed=1
     fi
-    # Help and usage go to one stream only.
-    if [ "$stream" = stdout ] && [ -s stderr ]; then
+    # Help and version print on standard output alone.
+    if [ "$stream" = stdout ] && [ "$status" -eq 0 ] && [ -s stderr ]; then
         echo "FAIL: simhost $*: printed on standard error: $(head -n 1 stderr)"
         failed=1
     fi
@@ -87,6 +87,11 @@ check 2 stderr "simhost fly: cannot read the plan */missing.pln: No such file or
 # A Windows library named on Linux: the library to load instead, and where it was looked for.
 check 1 stderr "error 1: cannot load NavComputer.gau: a .gau is the Windows library; on Linux the gauge library is NavComputer.so, found as $SIMHOST_GAUGE_DIR/NavComputer.so (write 'load NavComputer' for both systems)" run load_gau.sim
 check 1 stderr "error 1: cannot load NoSuchGauge.gau: a .gau is the Windows library; on Linux the gauge library is NoSuchGauge.so, and it is not in $work or $SIMHOST_GAUGE_DIR" run load_missing_gau.sim
+# A plan in another format: imported first and said (the flight then stops
+# at its one-minute limit, status 1), or refused with the reason.
+samples=$(cd "$(dirname "$0")/../fmcplan/samples" && pwd)
+check 1 stdout "simhost fly: imported $samples/fsx-ksea-kolm.pln (an FSX/Prepar3D/MSFS XML .pln plan) into $work/out/KSEA-KOLM.pln, 6 records" fly --plan "$samples/fsx-ksea-kolm.pln" --time simulated --limit 1 --out out
+check 2 stderr "simhost fly: cannot import $samples/track-only.gpx:3: this GPX file holds a flown track (<trk>), not a route (<rte>)" fly --plan "$samples/track-only.gpx" --out out
 # A gauge name that the library does not hold.
 check 1 stderr "error 1: NavComputer holds the gauge ORLAN-Airbus-FMC-v3s, not ORLAN-AIRBUS-MCP-v4s" run load_wrong_name.sim
 
