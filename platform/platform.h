@@ -54,11 +54,12 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
 // Creates a fresh named block of `size` bytes, zero-filled, and maps it
 // read/write; never opens a block that someone holds. Fails (false, block
 // cleared) when the name is held by a live block (another module's, or this
-// module's own earlier one) or when the block cannot be made. On posix a
-// name that outlived the process that made it (a crash leaves it behind) is
-// not held: it is removed and made afresh. The creator holds its block for
-// as long as the view lasts; on Windows the system frees a dead process's
-// blocks itself.
+// module's own earlier one) or when the block cannot be made. The creator
+// holds its block for as long as its view lasts. On posix a name that
+// outlived the process that made it (a crash leaves it behind) is not held:
+// it is removed and made afresh, while readers that still map the old block
+// keep it. On Windows the system frees a dead process's blocks itself, and a
+// name stays held while any reader still has the block open.
 bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block);
 // Opens an existing named block only (as a second instrument would); fails
 // when there is none.
