@@ -113,6 +113,12 @@ void FlightModel::adoptScriptChanges()
     started_ = true;
 }
 
+void FlightModel::setArrivalElevation(double elevationFt)
+{
+    arrivalFt_ = elevationFt;
+    arrivalKnown_ = true;
+}
+
 void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt, double headingDeg)
 {
     lat_ = latDeg;
@@ -256,8 +262,9 @@ void FlightModel::stepVertical(double seconds)
     }
     verticalSpeed_ = approach(verticalSpeed_, wanted, VerticalAcceleration * seconds);
     altitude += verticalSpeed_ * seconds / 60.0;
-    if (altitude < groundFt_) {
-        altitude = groundFt_;
+    double floor = arrivalKnown_ && !on(token::OnGround) ? std::min(groundFt_, arrivalFt_) : groundFt_;
+    if (altitude < floor) {
+        altitude = floor;
         verticalSpeed_ = std::max(verticalSpeed_, 0.0);
     }
     setVar(token::Altitude, altitude * MetresPerFoot);

@@ -68,6 +68,12 @@ public:
     // selected on the aircraft's, the altitude on the elevation (to the
     // hundred), vertical speed and speed 0, Mach 0.78.
     void placeOnGround(double latDeg, double lonDeg, double elevationFt, double headingDeg);
+    // The elevation (feet) of the field the flight ends at. There is no
+    // terrain: once airborne the aircraft may descend to the lower of this
+    // and the departure's elevation, so that a flight from a high field
+    // ends at a low one's. Without it the departure's elevation is the
+    // floor throughout.
+    void setArrivalElevation(double elevationFt);
     // Sets the simulated clock.
     void setClock(int hours, int minutes);
 
@@ -112,6 +118,8 @@ private:
     double verticalSpeed_ = 0.0;            // feet per minute, actual
     double turnRate_ = 0.0;                 // degrees per second, actual
     double groundFt_ = 0.0;                 // ground elevation: the aircraft never sinks below it
+    double arrivalFt_ = 0.0;                // the arrival field's elevation, when known
+    bool arrivalKnown_ = false;
     bool takeoffClimb_ = false;             // lifted off, altitude hold not yet engaged
     bool climbThrust_ = false;              // thrust levers at climb: the aircraft accelerates faster
     double speedBrake_ = 0.0;               // 0 retracted to 1 fully extended

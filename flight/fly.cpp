@@ -370,6 +370,7 @@ int FlyCommand(int argc, char **argv)
     const PlanWaypoint &departure = plan.waypoints.front();
     double heading = plan.runwayHeading >= 0 ? plan.runwayHeading : departure.course;
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
+    HostAircraft().setArrivalElevation(plan.waypoints.back().altitudeFt);
     HostAircraft().setClock(StartHours, StartMinutes);
 
     warn_of_held_blocks();

@@ -25,10 +25,11 @@ struct Aircraft {
     }
     // Airborne at 10000 ft over the equator, heading north at 250 kt, the
     // autopilot and autothrottle engaged in heading mode and altitude hold
-    // with the selections on the present state.
-    void cruise()
+    // with the selections on the present state; the field it left lies at
+    // `groundFt`.
+    void cruise(double groundFt = 0.0)
     {
-        model.placeOnGround(0.0, 0.0, 0.0, 0.0);
+        model.placeOnGround(0.0, 0.0, groundFt, 0.0);
         vars[token::OnGround] = 0.0;
         vars[token::Altitude] = 10000.0 * 0.3048;
         vars[token::Airspeed] = 250.0;
@@ -190,6 +191,27 @@ TEST(FlightModel, AltitudeHoldClimbsOrDescendsAtTheSelectedRateAndCaptures)
         EXPECT_EQ(a.model.altitudeFeet(), c.targetFt) << c.selectedVs;
         EXPECT_EQ(a.model.verticalSpeed(), 0.0);
         EXPECT_STREQ(a.model.phase(), "cruise");
+    }
+}
+
+// No terrain: in flight the floor is the lower of the departure's and the
+// arrival's elevation, so that a flight from a high field descends to a low
+// one; without an arrival the departure's elevation holds throughout.
+TEST(FlightModel, DescentFromAHighFieldReachesTheArrivalElevation)
+{
+    struct Case {
+        bool arrivalKnown;
+        double arrivalFt, endFt;
+    } cases[] = {{true, 100.0, 100.0}, {true, 9000.0, 5000.0}, {false, 0.0, 5000.0}};
+    for (const Case &c : cases) {
+        Aircraft a;
+        a.cruise(5000.0);
+        if (c.arrivalKnown)
+            a.model.setArrivalElevation(c.arrivalFt);
+        a[token::Altitude] = 6000.0 * 0.3048;
+        a[token::SelectedAltitude] = 0.0;
+        a.fly(600.0);
+        EXPECT_NEAR(a.model.altitudeFeet(), c.endFt, 1.0) << c.arrivalFt;
     }
 }
 
