@@ -119,8 +119,11 @@ void fly_one(const CorpusOptions &o, Outcome *out, int job)
 
     const char *base = std::getenv("GAUGE_SHM_PREFIX");
     std::string prefix = std::string(base != nullptr ? base : "") + "corpus" + std::to_string(job) + "_";
-    std::string fly = "GAUGE_SHM_PREFIX=" + shell_word(prefix) + " " + shell_word(o.simhost) + " fly --time simulated" +
-                      " --plan " + shell_word(plan.string()) + " --out " + shell_word(folder.string());
+    // Without --gauges, simhost finds the libraries of its own build tree,
+    // not those a SIMHOST_GAUGE_DIR of the caller's names.
+    std::string fly = o.gauges.empty() ? "unset SIMHOST_GAUGE_DIR; " : "";
+    fly += "GAUGE_SHM_PREFIX=" + shell_word(prefix) + " " + shell_word(o.simhost) + " fly --time simulated" +
+           " --plan " + shell_word(plan.string()) + " --out " + shell_word(folder.string());
     if (!o.gauges.empty()) {
         fly += " --gauges ";
         fly += shell_word(o.gauges);

@@ -5,7 +5,8 @@
 # simulated aircraft to the destination through the autopilot, about a
 # minute of wall time. The pictures, the track plot, the key-event log, the
 # track and the summary land in out/fly/; the MENU page and the panel as
-# first shown in out/fmc-menu.png and out/panel.png.
+# first shown in out/fmc-menu.png and out/panel.png. Then the same flight
+# on simhost's simulated clock, in a fraction of a second (out/fly-simulated/).
 #
 #   scripts/demo.sh [PLAN.pln [TIME_SCALE]]    (default: KLAX-KSAN, 25)
 set -euo pipefail
@@ -53,10 +54,18 @@ echo "== flying $(basename "$plan") in simhost (time scale $scale)"
 status=0
 "$build/simhost/simhost" fly --plan "$plan" --scale "$scale" --out "$out/fly" || status=$?
 
+# The same flight on simhost's simulated clock: as fast as the machine
+# allows, and the same outputs on every run.
+echo "== the same flight on the simulated clock (out/fly-simulated)"
+start=$(date +%s.%N)
+"$build/simhost/simhost" fly --plan "$plan" --time simulated --out "$out/fly-simulated" >/dev/null || status=$?
+echo "   flown in $(awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }') s of wall time"
+
 echo "== pictures: $out/fmc-menu.png (the FMC's MENU page), $out/panel.png (the guidance panel)"
 echo "== the flight, in $out/fly/:"
 echo "   track.png                 the flown track over the planned route"
 echo "   fmc-route.png, fmc-legs.png, fmc-progress-cruise.png, fmc-end.png"
 echo "   panel-cruise.png, panel-end.png"
 echo "   summary.txt, events.log, track.csv"
+echo "== the same flight on the simulated clock, in $out/fly-simulated/"
 exit $status

@@ -18,7 +18,7 @@ export GAUGE_SHM_PREFIX="run$$_"
 # Debian packages the native build and tests need.
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2
           libasound2-dev libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libgeographiclib-dev
-          libcli11-dev python3-selenium chromium chromium-driver) # the last three: simhost serve's browser test
+          libcli11-dev python3 python3-selenium chromium chromium-driver) # the last three: simhost serve's browser test
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -119,6 +119,24 @@ step_windows() {
 
 # The simmer's package from the Windows tree: reproducible, complete, its
 # guide's panel example loaded in the native simhost.
+# The flight corpus: the route files checked against their data, then every
+# route imported with fmcplan and flown on the simulated clock by the
+# release build (build/release), two at a time; out/flights/report.md has a
+# row per route with a link to its track plot.
+step_corpus() {
+    local release=$repo/build/release
+    echo "== flight corpus: route files"
+    python3 "$repo/tests/flights/make_routes.py" --check
+    echo "== build/release: simhost, the gauges, fmcplan, fly_corpus"
+    if [ ! -f "$release/build.ninja" ]; then
+        cmake -G Ninja -S "$repo" -B "$release" -DCMAKE_BUILD_TYPE=Release -DGAUGES_TESTS=OFF
+    fi
+    ninja -C "$release" -j"$jobs" simhost NavComputer GuidancePanel fmcplan fly_corpus
+    echo "== flight corpus: every route flown on the simulated clock (out/flights)"
+    "$release/flight/fly_corpus" --routes "$repo/tests/flights" --fmcplan "$release/fmcplan/fmcplan" \
+        --simhost "$release/simhost/simhost" --out "$repo/out/flights" --jobs "$jobs"
+}
+
 step_package() {
     echo "== package"
     bash "$repo/tests/package/check_package.sh" "$repo/build/win" "$repo/build/asan"
@@ -127,6 +145,7 @@ step_package() {
 main() {
     step_packages
     step_asan
+    step_corpus
     step_tsan
     step_windows
     step_package

@@ -1,0 +1,96 @@
+// The corpus runner's pure parts: a flight's summary read into figures, the
+// checks a flight must pass, and the route list with its refusals.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "flight/corpus.h"
+
+namespace {
+
+const char *const Passed =
+    "plan: KLAX-KSAN (KLAX to KSAN, 8 waypoints, 116.9 NM, planned 25 min)\n"
+    "waypoints sequenced: 5 of 5, in order\n"
+    "   1 SXC    sequenced 00:08:09 flown       closest 1.6 NM\n"
+    "largest distance from the planned route: 2.2 NM, 00:01:23 flown, near leg KLAX-SXC\n"
+    "EXEC ended: 00:23:24 flown, 3.0 NM from KSAN, at N32 46.87 W117 12.47, 2796 ft\n"
+    "autopilot disconnected: 00:23:24 flown, 3.0 NM from KSAN, at N32 46.87 W117 12.47, 2795 ft\n"
+    "FMC fault: none\n"
+    "time flown: 00:23:39 simulated, on the simulated clock\n"
+    "result: destination reached\n";
+
+TEST(Corpus, SummaryReadIntoFigures)
+{
+    FlightFigures f = ReadSummary(Passed);
+    EXPECT_TRUE(f.summaryRead);
+    EXPECT_EQ(f.sequenced, 5);
+    EXPECT_EQ(f.between, 5);
+    EXPECT_TRUE(f.inOrder);
+    EXPECT_TRUE(f.execEnded);
+    EXPECT_DOUBLE_EQ(f.execEndNm, 3.0);
+    EXPECT_EQ(f.execEndAt, "KSAN");
+    EXPECT_DOUBLE_EQ(f.largestNm, 2.2);
+    EXPECT_EQ(f.timeFlown, "00:23:39");
+    EXPECT_EQ(f.fault, "none");
+    EXPECT_EQ(CheckFlight(f, "KSAN", 5.0), "");
+}
+
+TEST(Corpus, EachCheckFailsOnItsOwn)
+{
+    struct Case {
+        const char *from, *to; // a line of the passing summary, and what replaces it
+        const char *destination;
+        double limit;
+        const char *failure;
+    } cases[] = {
+        {"5 of 5, in order", "4 of 5, in order", "KSAN", 5.0, "sequenced 4 of 5"},
+        {"5 of 5, in order", "5 of 5, NOT in order", "KSAN", 5.0, "sequenced 5 of 5, not in order"},
+        {"EXEC ended: 00:23:24 flown, 3.0 NM", "EXEC ended: 00:23:24 flown, 3.4 NM", "KSAN", 5.0,
+         "EXEC ended 3.4 NM from KSAN, not within 3 NM of KSAN"},
+        {"EXEC ended: 00:23:24 flown, 3.0 NM from KSAN, at N32 46.87 W117 12.47, 2796 ft", "EXEC ended: no",
+         "KSAN", 5.0, "EXEC did not end"},
+        {"", "", "KLAX", 5.0, "EXEC ended 3.0 NM from KSAN, not within 3 NM of KLAX"},
+        {"", "", "KSAN", 2.0, "largest distance from the route 2.2 NM, over its limit of 2.0"},
+        {"FMC fault: none", "FMC fault: EXCEPTION 0x1, 00:10:00 flown", "KSAN", 5.0,
+         "FMC fault: EXCEPTION 0x1, 00:10:00 flown"},
+        {"result: destination reached", "result: time limit reached before the end of the route", "KSAN", 5.0,
+         "time limit reached before the end of the route"},
+    };
+    for (const Case &c : cases) {
+        std::string text = Passed;
+        if (*c.from != '\0')
+            text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        EXPECT_EQ(CheckFlight(ReadSummary(text), c.destination, c.limit), c.failure) << c.to;
+    }
+    EXPECT_EQ(CheckFlight(ReadSummary(""), "KSAN", 5.0), "no summary");
+}
+
+TEST(Corpus, RouteListReadAndRefused)
+{
+    std::string path = testing::TempDir() + "corpus_routes.txt";
+    std::ofstream(path) << "# comment\n\n"
+                        << "routes/KLAX-KSAN.fms | 8.0 | --format fms --cruise 14000 | a sharp turn\n";
+    std::vector<CorpusRoute> routes;
+    std::string why;
+    ASSERT_TRUE(ReadRouteList(path, &routes, &why)) << why;
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(routes[0].file, "routes/KLAX-KSAN.fms");
+    EXPECT_DOUBLE_EQ(routes[0].limitNm, 8.0);
+    EXPECT_EQ(routes[0].importOptions, (std::vector<std::string>{"--format", "fms", "--cruise", "14000"}));
+    EXPECT_EQ(routes[0].reason, "a sharp turn");
+    EXPECT_EQ(routes[0].line, 3);
+
+    for (const char *bad : {"routes/KLAX-KSAN.fms | 8.0 | --format fms\n", "routes/KLAX-KSAN.fms | x | | why\n",
+                            "routes/KLAX-KSAN.fms | -1 | | why\n", "KLAXKSAN.fms | 8 | | why\n"}) {
+        std::ofstream(path) << "# comment\n" << bad;
+        routes.clear();
+        EXPECT_FALSE(ReadRouteList(path, &routes, &why)) << bad;
+        EXPECT_EQ(why, path + ":2: not \"DEP-ARR.ext | LIMIT NM | import options | why that limit\"");
+    }
+    EXPECT_FALSE(ReadRouteList(path + ".missing", &routes, &why));
+    EXPECT_EQ(why, path + ".missing: cannot be read");
+    std::remove(path.c_str());
+}
+
+} // namespace
