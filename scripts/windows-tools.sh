@@ -23,6 +23,7 @@ install_windows_tools() {
     local packages=()
     have_mingw || packages+=(g++-mingw-w64-i686)
     command -v zip >/dev/null || packages+=(zip)
+    command -v unzip >/dev/null || packages+=(unzip)
     if [ "${1:-}" = wine ] && ! have_wine; then
         as_root dpkg --add-architecture i386
         packages+=(wine wine32:i386)
