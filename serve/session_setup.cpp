@@ -1,6 +1,6 @@
 // Opening `simhost serve`: the gauge libraries found, the gauges' folder
 // prepared (its plan folder holding the plan given and, in a fresh folder,
-// the plans beside it, and an empty Gauges folder for the FMC's state
+// the plans beside it, imported when they are of another format, and an empty Gauges folder for the FMC's state
 // file), the plan read and the first flight started. State: the
 // ServeSession's folders and plan.
 #include "serve/session.h"
@@ -74,20 +74,34 @@ bool make_fresh_folder(fs::path *made, std::string *error)
     return true;
 }
 
-// Copies the plans beside `plan` into the plan folder, so that the page
-// lists them as other plans to load.
-void copy_sibling_plans(const fs::path &plan, const fs::path &folder)
+// The plans beside `plan` (files of the extensions plans come in) taken
+// into the plan folder, imported as --plan is, so that the page lists them
+// as other plans to load. One that does not read is left out.
+void take_sibling_plans(const fs::path &plan, const fs::path &folder)
 {
+    static const char *const extensions[] = {".pln", ".fms", ".gpx", ".xml"};
     std::error_code failed;
-    size_t copied = 0;
+    size_t taken = 0;
     for (const fs::directory_entry &entry : fs::directory_iterator(plan.parent_path(), failed)) {
-        if (copied >= MaxPlans)
-            break;
-        if (!is_plan_file(entry))
-            continue;
         std::error_code ignored;
-        if (fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::skip_existing, ignored))
-            ++copied;
+        if (taken >= MaxPlans)
+            break;
+        std::string ext = entry.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+        if (!entry.is_regular_file(ignored) || entry.file_size(ignored) > MaxPlanSourceBytes ||
+            std::find(std::begin(extensions), std::end(extensions), ext) == std::end(extensions))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        PlanSource source;
+        std::string why;
+        fs::path target;
+        if (!TakePlanSource(bytes, entry.path().string(), &source, &why) ||
+            fs::exists(target = folder / (source.name + ".pln"), ignored))
+            continue;
+        std::ofstream out(target, std::ios::binary);
+        if (out << source.text)
+            ++taken;
     }
 }
 
@@ -163,8 +177,6 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
         PlanSource taken;
         if (!TakePlanSource(bytes, options.plan, &taken, error))
             return false;
-        if (madeWorkDir_)
-            copy_sibling_plans(source, planFolder_);
         fs::path target = planFolder_ / (taken.name + ".pln");
         if (!fs::equivalent(source, target, failed)) {
             std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -176,6 +188,8 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
         }
         if (!ReadFlyPlan(target.string(), &plan, error))
             return false;
+        if (madeWorkDir_)
+            take_sibling_plans(source, planFolder_);
     } else {
         std::vector<std::string> listed = ListPlans(planFolder_);
         if (listed.empty()) {
