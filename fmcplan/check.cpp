@@ -89,19 +89,28 @@ CheckResult tally(CheckResult &result)
 CheckResult CheckPlan(const std::string &bytes, const std::string &path)
 {
     CheckResult result;
+    // Offsets in the file, and in the block the loader makes of it (where a
+    // bare LF has its CR: same lines, same columns).
     LineIndex lines(bytes);
-    auto add = [&](size_t offset, bool error, std::string text) {
+    PlanView view = ReadPlanView(bytes);
+    LineIndex blockLines(view.block);
+    auto add_at = [&](const LineIndex &index, size_t offset, bool error, std::string text) {
         Finding f;
-        lines.Locate(offset, &f.line, &f.column);
+        index.Locate(offset, &f.line, &f.column);
         f.error = error;
         f.text = std::move(text);
         result.findings.push_back(f);
+    };
+    auto add = [&](size_t offset, bool error, std::string text) {
+        add_at(lines, offset, error, std::move(text));
+    };
+    auto add_block = [&](size_t offset, bool error, std::string text) {
+        add_at(blockLines, offset, error, std::move(text));
     };
 
     if (bytes.empty()) {
         add(0, true, "the file is empty: the FMC cannot load it");
     } else {
-        PlanView view = ReadPlanView(bytes);
         if (!view.hasWaypoints) {
             SourceFormat format = DetectFormat(DecodeText(bytes));
             if (format != SourceFormat::Unknown && format != SourceFormat::FmcPlan)
@@ -150,23 +159,24 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
             start = end + 1;
         }
         if (lfOnly != std::string::npos)
-            add(lfOnly, false, "lines end with LF only: the FMC needs CR LF, and reads the "
-                               "records at wrong offsets without it");
+            add(lfOnly, false, "lines end with LF only: the FMC reads them, but the plan format "
+                               "ends its lines with CR LF, and other programs reading "
+                               "plans may need it");
 
         // Header numbers the readers take as 0.
         for (const char *key : {"CRUISE_SPEED=", "CRUISE_ALTITUDE=", "CLIMB_RATE=",
                                 "DESCENT_RATE=", "CLIMB_SPEED=", "DESCENT_SPEED="}) {
             const char *at = FindKey(view.block.c_str(), key);
             if (at == nullptr)
-                add(0, false, std::string(key) + " is missing: the FMC takes 0");
+                add_block(0, false, std::string(key) + " is missing: the FMC takes 0");
             else if (LeadingInteger(at + strlen(key)) <= 0)
-                add((size_t)(at - view.block.c_str()), false,
+                add_block((size_t)(at - view.block.c_str()), false,
                     std::string(key) + " is not a positive whole number: the FMC takes " +
                         std::to_string(LeadingInteger(at + strlen(key))));
         }
 
         if (view.strides > view.records.size())
-            add(view.records.back().offset + WAYPOINT_STRIDE, true,
+            add_block(view.records.back().offset + WAYPOINT_STRIDE, true,
                 "the plan has " + std::to_string(view.strides) +
                     " records; the FMC holds 255 and drops the rest");
 
@@ -180,36 +190,36 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
             const char *t = r.text;
             if (WaypointKindIs(t, "TOC")) {
                 if (++tocs == 2)
-                    add(r.offset, false, "a second TOC: the FMC takes only one top of climb");
+                    add_block(r.offset, false, "a second TOC: the FMC takes only one top of climb");
                 tocAt = (int)i;
             }
             if (WaypointKindIs(t, "TOD")) {
                 if (++tods == 2)
-                    add(r.offset, false, "a second TOD: the FMC takes only one top of descent");
+                    add_block(r.offset, false, "a second TOD: the FMC takes only one top of descent");
                 if (todAt < 0)
                     todAt = (int)i;
             }
             std::string lat = position_fault(t + WPT_LATITUDE, true);
             if (!lat.empty()) {
-                add(r.offset + WPT_LATITUDE, true,
+                add_block(r.offset + WPT_LATITUDE, true,
                     "latitude \"" + RecordField(r, WPT_LATITUDE, WPT_POSITION_WIDTH) +
                         "\" cannot be read: " + lat);
                 positionsOk = false;
             }
             std::string lon = position_fault(t + WPT_LONGITUDE, false);
             if (!lon.empty()) {
-                add(r.offset + WPT_LONGITUDE, true,
+                add_block(r.offset + WPT_LONGITUDE, true,
                     "longitude \"" + RecordField(r, WPT_LONGITUDE, WPT_POSITION_WIDTH) +
                         "\" cannot be read: " + lon);
                 positionsOk = false;
             }
             if (t[WPT_IDENT + WPT_IDENT_WIDTH] != ' ' && t[WPT_IDENT + WPT_IDENT_WIDTH] != '\0')
-                add(r.offset + WPT_IDENT, false, "the ident runs past its 5 columns and is cut");
+                add_block(r.offset + WPT_IDENT, false, "the ident runs past its 5 columns and is cut");
             if (t[WPT_NAME + WPT_NAME_WIDTH] != ' ' && t[WPT_NAME + WPT_NAME_WIDTH] != '\0')
-                add(r.offset + WPT_NAME, false, "the name runs past its 25 columns and is cut");
+                add_block(r.offset + WPT_NAME, false, "the name runs past its 25 columns and is cut");
         }
         if (tocAt >= 0 && todAt >= 0 && tocAt > todAt)
-            add(view.records[(size_t)tocAt].offset, false, "TOC comes after TOD");
+            add_block(view.records[(size_t)tocAt].offset, false, "TOC comes after TOD");
 
         // Distances, courses, times and altitudes along the route.
         double geodesic = 0, expected = 0;
@@ -223,18 +233,18 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
             geodesic += leg;
             double d = WaypointDistance(r.text), before = WaypointDistance(p.text);
             if (d < before)
-                add(r.offset + WPT_DISTANCE, false,
+                add_block(r.offset + WPT_DISTANCE, false,
                     "the distance goes back from " + one_decimal(before) + " to " +
                         one_decimal(d) + " NM");
             else if (std::fabs(d - geodesic) > 0.01 * geodesic + 0.1)
-                add(r.offset + WPT_DISTANCE, false,
+                add_block(r.offset + WPT_DISTANCE, false,
                     "the distance " + one_decimal(d) + " NM disagrees with the coordinates (" +
                         one_decimal(geodesic) + " NM) by more than 1 %");
             if (leg >= 0.1) {
                 double course = InitialCourse(a, b);
                 int written = WaypointCourse(r.text);
                 if (angle_between(course, written) > 5)
-                    add(r.offset + WPT_COURSE, false,
+                    add_block(r.offset + WPT_COURSE, false,
                         "the course " + std::to_string(written) + " disagrees with the leg's " +
                             std::to_string((int)std::lround(course) == 0 ? 360 : (int)std::lround(course)) +
                             " by more than 5 degrees");
@@ -248,7 +258,7 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
                 expected += std::max(0.0, d - before) / speed * 60.0;
                 int minutes = WaypointHours(r.text) * 60 + WaypointMinutes(r.text);
                 if (std::fabs(minutes - expected) > 1.0 + 0.02 * expected)
-                    add(r.offset + WPT_HOURS, false,
+                    add_block(r.offset + WPT_HOURS, false,
                         "the time " + std::to_string(minutes) + " min disagrees with the header's "
                         "speeds (" + std::to_string((int)std::lround(expected)) + " min)");
             }
@@ -256,7 +266,7 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
             if (alt < prev)
                 descending = true;
             else if (alt > prev && descending) {
-                add(r.offset + WPT_ALTITUDE, false,
+                add_block(r.offset + WPT_ALTITUDE, false,
                     "the altitude climbs again after descending: altitudes must climb, cruise, "
                     "then descend");
                 descending = false;

@@ -11,15 +11,23 @@ namespace fmcplan {
 PlanView ReadPlanView(const std::string &bytes)
 {
     PlanView view{};
-    view.block = bytes;
-    if (view.block.empty()) {
-        view.block.push_back('\0');
+    if (bytes.empty() || bytes.size() > 0x7FFFFFFF) {
+        view.block.assign(1, '\0');
         memset(&view.header, 0, sizeof view.header);
         return view;
     }
-    view.block.back() = '\0'; // the loader zeroes the block's last byte
+    // The loader's block: lines ending in a bare LF get their CR, the last
+    // byte is zeroed.
+    const auto *file = (const unsigned char *)bytes.data();
+    const auto fileSize = (uint32_t)bytes.size();
+    uint64_t blockSize = PlanTextSize(file, fileSize);
+    if (blockSize > 0x7FFFFFFF)
+        blockSize = 0x7FFFFFFF;
+    view.block.assign((size_t)blockSize, '\0');
+    CopyPlanText(file, fileSize, (unsigned char *)view.block.data(), (uint32_t)blockSize);
+    view.block.back() = '\0';
     const char *text = view.block.c_str();
-    const auto size = (uint32_t)bytes.size();
+    const auto size = (uint32_t)view.block.size();
     ReadHeaderKeys(text, &view.header);
     view.departure = ReadAirportSection(text, "[DEPARTURE]");
     view.arrival = ReadAirportSection(text, "[ARRIVAL]");

@@ -1,5 +1,6 @@
 // A plan file as the FMC reads it, through the gauge's own plan readers:
-// the bytes put in a block the way the loader puts them (last byte zeroed),
+// the bytes put in a block the way the loader puts them (bare LF line ends
+// given their CR, the last byte zeroed),
 // the header keys, both sections, and each record where the loader finds it
 // (every 105 bytes from two bytes past "[WAYPOINTS]"), as the 103 columns
 // the pages read. Also how a record's offset maps back to a line and column
@@ -14,13 +15,13 @@
 namespace fmcplan {
 
 struct RecordView {
-    uint32_t offset;   // of the record's first byte in the file
+    uint32_t offset;   // of the record's first byte in the block
     char text[WAYPOINT_RECORD_LENGTH + 1]; // the columns the FMC reads, zero-terminated
     uint32_t available; // bytes of the file in this record (103 unless cut short)
 };
 
 struct PlanView {
-    std::string block; // the file's bytes with the last one zeroed, as loaded
+    std::string block; // the text as the loader puts it in the block
     AircraftPerformanceRecord header;
     AirportSection departure, arrival;
     bool hasWaypoints; // "[WAYPOINTS]" is in the text

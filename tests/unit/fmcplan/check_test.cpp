@@ -39,6 +39,20 @@ TEST(Check, TheSamplePlansPass)
     }
 }
 
+TEST(Check, LfOnlyLinesAreReadAsTheLoaderReadsThem)
+{
+    // The loader gives bare LF line ends their CR: the records stay where
+    // they belong, and only the line ends are worth a warning.
+    std::string lf;
+    for (char c : sample_plan())
+        if (c != '\r')
+            lf += c;
+    CheckResult r = CheckPlan(lf, "lf.pln");
+    EXPECT_EQ(r.errors, 0) << FormatCheck(r, "lf.pln");
+    EXPECT_EQ(r.warnings, 1) << FormatCheck(r, "lf.pln");
+    EXPECT_EQ(r.records, 7);
+}
+
 struct Damage {
     const char *what;
     std::string (*damage)(const std::string &plan);
