@@ -187,7 +187,7 @@ double source_cruise(const std::vector<Working> &points)
             return DefaultCruiseAltitude;
     }
     double h = round_to(*std::max_element(alts.begin(), alts.end()), 100);
-    return h >= 1000 ? h : DefaultCruiseAltitude;
+    return h >= 1000 && h <= 60000 ? h : DefaultCruiseAltitude;
 }
 
 } // namespace
@@ -209,8 +209,25 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
             return (double)round_half_away(*w.altitude);
         return (double)round_half_away(fallback.value_or(0.0));
     };
-    const double eDep = elevation(points.front(), route.departureElevation);
-    const double eArr = elevation(points.back(), route.arrivalElevation);
+    // Elevations and a cruise altitude no airport or airliner has are the
+    // source's mistakes: left out, with a warning.
+    auto sane_elevation = [&](double e, const std::string &ident) {
+        if (e >= -1500 && e <= 20000)
+            return e;
+        plan.warnings.push_back("elevation " + format_number(e, "ft") + " of " + ident +
+                                " is not an airport's: taken as 0 ft");
+        return 0.0;
+    };
+    const double eDep = sane_elevation(elevation(points.front(), route.departureElevation),
+                                       points.front().ident);
+    const double eArr = sane_elevation(elevation(points.back(), route.arrivalElevation),
+                                       points.back().ident);
+    std::optional<double> sourceCruise = route.cruiseAltitude;
+    if (sourceCruise && !(*sourceCruise >= 1000 && *sourceCruise <= 60000)) {
+        plan.warnings.push_back("cruise altitude " + format_number(*sourceCruise, "ft") +
+                                " of the source is left out");
+        sourceCruise.reset();
+    }
 
     double vc = options.climbSpeed.value_or(DefaultClimbSpeed);
     double vcr = options.cruiseSpeed.value_or(DefaultCruiseSpeed);
@@ -230,8 +247,8 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
                 h = std::max(h, *w.altitude);
         if (options.cruiseAltitude)
             h = *options.cruiseAltitude;
-        if (h <= 0)
-            h = route.cruiseAltitude.value_or(DefaultCruiseAltitude);
+        if (!(h >= 1000 && h <= 60000))
+            h = sourceCruise.value_or(DefaultCruiseAltitude);
         // The header's rates must agree with where the source put TOC and
         // TOD: derived from the climb and descent distances at the speeds.
         double dc = points[toc].distance, dd = total - points[tod].distance;
@@ -241,7 +258,7 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
             rod = round_to((h - eArr) / (dd / vd * 60.0), 10);
     } else {
         h = options.cruiseAltitude ? *options.cruiseAltitude
-                                   : route.cruiseAltitude.value_or(source_cruise(points));
+                                   : sourceCruise.value_or(source_cruise(points));
         double a = vc / 60.0 / roc, b = vd / 60.0 / rod; // NM per foot climbed, descended
         double dc = (h - eDep) * a, dd = (h - eArr) * b;
         double room = total > 8.0 ? total - 4.0 : total / 2.0;
@@ -298,8 +315,16 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     plan.descentSpeed = (int)round_half_away(vd);
     plan.climbRate = (int)round_half_away(roc);
     plan.descentRate = (int)round_half_away(rod);
-    plan.departureRunway = options.departureRunway.value_or(route.departureRunway);
-    plan.arrivalRunway = options.arrivalRunway.value_or(route.arrivalRunway);
+    // A source's runway is a designator: at most 3 of A-Z and 0-9 ("27L").
+    auto designator = [](const std::string &text) {
+        std::string d;
+        for (char c : ToPlanText(text))
+            if (((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) && d.size() < 3)
+                d += c;
+        return d;
+    };
+    plan.departureRunway = options.departureRunway.value_or(designator(route.departureRunway));
+    plan.arrivalRunway = options.arrivalRunway.value_or(designator(route.arrivalRunway));
 
     if (points.size() > MaxPlanRecords)
         Refuse(path, 0, "the plan would have " + std::to_string(points.size()) +

@@ -256,13 +256,13 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
                 if (tocAt < 0 && todAt < 0)
                     speed = h.cruiseSpeed;
                 expected += std::max(0.0, d - before) / speed * 60.0;
-                int minutes = WaypointHours(r.text) * 60 + WaypointMinutes(r.text);
-                if (std::fabs(minutes - expected) > 1.0 + 0.02 * expected)
+                int64_t minutes = (int64_t)WaypointHours(r.text) * 60 + WaypointMinutes(r.text);
+                if (std::fabs((double)minutes - expected) > 1.0 + 0.02 * expected)
                     add_block(r.offset + WPT_HOURS, false,
                         "the time " + std::to_string(minutes) + " min disagrees with the header's "
                         "speeds (" + std::to_string((int)std::lround(expected)) + " min)");
             }
-            int alt = WaypointAltitude(r.text), prev = WaypointAltitude(p.text);
+            int32_t alt = WaypointAltitude(r.text), prev = WaypointAltitude(p.text);
             if (alt < prev)
                 descending = true;
             else if (alt > prev && descending) {

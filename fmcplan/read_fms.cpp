@@ -26,7 +26,7 @@ Route ReadFms(std::string_view text, const std::string &path)
         if (headerLines < 2) { // "I" or "A", then "1100 Version" or "3 version"
             if (++headerLines == 2) {
                 auto v = ParseNumber(f[0]);
-                version = v ? (int)*v : 0;
+                version = v && (*v == 3 || *v == 1100) ? (int)*v : 0;
                 if (version != 3 && version != 1100)
                     Refuse(path, line.number,
                            "X-Plane plan version \"" + std::string(f[0]) +
@@ -44,7 +44,7 @@ Route ReadFms(std::string_view text, const std::string &path)
         auto type = ParseNumber(f[0]);
         if (!type)
             continue; // a keyword line of the header
-        int t = (int)*type;
+        int t = *type >= 0 && *type <= 99 ? (int)*type : -1;
         if (t == 0)
             continue; // version 3's end line
         size_t need = version == 1100 ? 6 : 5;

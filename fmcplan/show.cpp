@@ -17,6 +17,8 @@ static std::string dm(double value, bool latitude)
 {
     char hemi = latitude ? (value < 0 ? 'S' : 'N') : (value < 0 ? 'W' : 'E');
     double a = std::fabs(value);
+    if (!(a <= 999)) // the readers take any digits; show what cannot be a position as such
+        return "?";
     int d = (int)a;
     double m = (a - d) * 60.0;
     if (m >= 59.995) {

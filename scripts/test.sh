@@ -92,7 +92,8 @@ step_tsan() {
 
 # Every fuzz target (clang's libFuzzer with ASan and UBSan; the gauge
 # libraries and simhost's host compiled with the fuzzer's coverage), run one
-# after another within 270 s in all over their seeds; longer by hand with
+# after another over their seeds, 270 s in all for the gauges' and simhost's
+# and 120 s for the six of the plan tool; longer by hand with
 # tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...].
 step_fuzz() {
     install_packages clang libclang-rt-14-dev
@@ -106,8 +107,15 @@ step_fuzz() {
         grep -v '^cmake_' | cut -d: -f1)
     # shellcheck disable=SC2086 # one word per target
     ninja -C "$repo/build/fuzz" -j"$jobs" $targets
-    echo "== fuzz targets, 270 s in all"
-    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 270
+    local binary names=() tool=()
+    for binary in "$repo"/build/fuzz/tests/fuzz/*_fuzz; do
+        binary=$(basename "$binary" _fuzz)
+        if [[ $binary == fmcplan_* ]]; then tool+=("$binary"); else names+=("$binary"); fi
+    done
+    echo "== fuzz targets of the gauges and simhost, 270 s in all"
+    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 270 "${names[@]}"
+    echo "== fuzz targets of the plan tool, 120 s in all"
+    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 120 "${tool[@]}"
 }
 
 # The Windows build (mingw-w64 i686): objdump and raw-byte checks of the
