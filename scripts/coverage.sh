@@ -12,7 +12,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$repo/build/coverage}
 jobs=2
-export GAUGE_SHM_PREFIX="${GAUGE_SHM_PREFIX:-cov$$_}"
+export GAUGE_SHM_PREFIX="cov$$_" # block names of this run only
 
 command -v gcovr >/dev/null || {
     if [ "$(id -u)" -eq 0 ]; then apt-get install -y -q gcovr; else sudo apt-get install -y -q gcovr; fi

@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
@@ -28,11 +29,11 @@ void FuzzHostStart(void)
     // The sequencers step a thousand times faster, so that an input that
     // starts them ends soon after.
     setenv("GAUGE_TIME_SCALE", "1000", 1);
-    if (getenv("GAUGE_SHM_PREFIX") == nullptr) {
-        char prefix[32];
-        snprintf(prefix, sizeof prefix, "fuzz%d_", (int)getpid());
-        setenv("GAUGE_SHM_PREFIX", prefix, 1);
-    }
+    // Block names of this run's own, whatever else runs on the machine.
+    char prefix[32];
+    const char *outer = getenv("GAUGE_SHM_PREFIX");
+    snprintf(prefix, sizeof prefix, "%.16sfuzz%d_", outer != nullptr ? outer : "", (int)getpid());
+    setenv("GAUGE_SHM_PREFIX", prefix, 1);
     char pattern[] = "/tmp/gauge_fuzz.XXXXXX";
     if (mkdtemp(pattern) == nullptr) {
         perror("mkdtemp");
