@@ -21,7 +21,8 @@ command -v gcovr >/dev/null || {
 if [ ! -f "$build/build.ninja" ]; then
     cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
         -DCMAKE_C_FLAGS="--coverage" -DCMAKE_CXX_FLAGS="--coverage" \
-        -DCMAKE_EXE_LINKER_FLAGS="--coverage" -DCMAKE_SHARED_LINKER_FLAGS="--coverage"
+        -DCMAKE_EXE_LINKER_FLAGS="--coverage" -DCMAKE_SHARED_LINKER_FLAGS="--coverage" \
+        -DGAUGES_FAULTS=ON
 fi
 ninja -C "$build" -j"$jobs"
 # Counts of an earlier run would add up with this one's.
@@ -37,5 +38,5 @@ done
 gcovr --root "$repo" --object-directory "$build" "${filters[@]}" \
     --exclude '.*_resources\.cpp' --exclude-unreachable-branches --exclude-throw-branches \
     --html-details "$build/coverage/index.html" \
-    --txt "$build/coverage.txt" --print-summary
+    --txt "$build/coverage.txt" --print-summary "$build"
 cat "$build/coverage.txt"
