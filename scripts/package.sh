@@ -1,7 +1,8 @@
 #!/bin/bash
 # Writes out/azimuth-flight-deck-VERSION.zip for simulator users: the two
 # Windows gauge libraries under Gauges\, the sample plans under
-# NavData\FlightPlans\, and INSTALL.txt, CHANGELOG.md and LICENSE, laid out
+# NavData\FlightPlans\, the plan tool as Tools\fmcplan.exe, and
+# INSTALL.txt, CHANGELOG.md and LICENSE, laid out
 # as they go into the simulator's main folder. VERSION is the project's
 # version in CMake, read from the build's generated product_version.h.
 #
@@ -19,7 +20,7 @@ build=${1:-$repo/build/win}
 . "$repo/scripts/windows-tools.sh"
 
 install_windows_tools
-build_windows "$repo" "$build" NavComputer GuidancePanel
+build_windows "$repo" "$build" NavComputer GuidancePanel fmcplan
 
 version=$(sed -n 's/^#define PRODUCT_VERSION "\(.*\)"$/\1/p' "$build/generated/product_version.h")
 [ -n "$version" ] || { echo "package: no PRODUCT_VERSION in $build/generated/product_version.h" >&2; exit 1; }
@@ -30,7 +31,7 @@ plans=("$repo"/data/NavData/FlightPlans/*.pln)
 
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-mkdir -p "$stage/Gauges" "$stage/NavData/FlightPlans"
+mkdir -p "$stage/Gauges" "$stage/NavData/FlightPlans" "$stage/Tools"
 # The tested libraries without their symbol tables and debug sections (the
 # code, data, exports and resources stay byte for byte). strip writes the
 # time into the PE header unless SOURCE_DATE_EPOCH gives one: 0, as the
@@ -38,6 +39,8 @@ mkdir -p "$stage/Gauges" "$stage/NavData/FlightPlans"
 for gau in "$build/fmc/NavComputer.gau" "$build/panel/GuidancePanel.gau"; do
     SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Gauges/$(basename "$gau")" "$gau"
 done
+SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Tools/fmcplan.exe" \
+    "$build/fmcplan/fmcplan.exe"
 cp "${plans[@]}" "$stage/NavData/FlightPlans/"
 # Windows line ends for the text that users open in Notepad; plan files are
 # copied byte for byte (they already end their lines with CR LF).

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the simmer's package: scripts/package.sh run twice on the same
 # Windows tree gives the same bytes; the zip is named with the project's
-# version and holds the gauges, the sample plans, INSTALL.txt, CHANGELOG.md
-# and LICENSE; the text files have Windows line ends and INSTALL.txt names
-# the version; the gauges carry no link time; and the panel example of the
+# version and holds the gauges, the sample plans, the plan tool, INSTALL.txt,
+# CHANGELOG.md and LICENSE; the text files have Windows line ends and
+# INSTALL.txt names the version; the gauges and the tool carry no link time;
+# the packaged tool imports the samples as expected; and the panel example of the
 # packaged INSTALL.txt loads in the native simhost, and with the packaged
 # gauges in simhost.exe under Wine.
 #
@@ -35,7 +36,7 @@ cmp -s "$work/first.zip" "$zip" || fail "two runs of the package command gave di
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$zip") || fail "the zip does not unpack"
 for entry in Gauges/NavComputer.gau Gauges/GuidancePanel.gau NavData/FlightPlans/KLAX-KSAN.pln \
-        INSTALL.txt CHANGELOG.md LICENSE; do
+        Tools/fmcplan.exe INSTALL.txt CHANGELOG.md LICENSE; do
     [ -s "$work/unpacked/$entry" ] || fail "the zip lacks $entry"
 done
 
@@ -56,7 +57,7 @@ grep -q "^## $version" "$repo/CHANGELOG.md" || fail "CHANGELOG.md has no section
 # The PE header's link time: 4 bytes, 8 past the header, whose offset is
 # the word at 0x3c.
 word() { od -An -tu4 -j"$2" -N4 "$1" | tr -d ' '; }
-for gau in "$work"/unpacked/Gauges/*.gau; do
+for gau in "$work"/unpacked/Gauges/*.gau "$work"/unpacked/Tools/*.exe; do
     stamp=$(word "$gau" $(($(word "$gau" 60) + 8)))
     [ "$stamp" = 0 ] || fail "$(basename "$gau") carries a link time ($stamp)"
 done
@@ -71,6 +72,13 @@ if [ -f "$work/unpacked/INSTALL.txt" ]; then
             "$work/unpacked/Gauges" wine "$win/simhost/simhost.exe" ||
             fail "the packaged INSTALL.txt's panel example with the packaged gauges under Wine"
     fi
+fi
+
+# The packaged plan tool imports every sample as the tests expect.
+if command -v wine >/dev/null && [ -f "$work/unpacked/Tools/fmcplan.exe" ]; then
+    WINEDEBUG=-all bash "$repo/tests/fmcplan/import_samples.sh" "$work/unpacked/Tools/fmcplan.exe" \
+        "$repo/tests/fmcplan" wine >"$work/fmcplan.log" 2>&1 ||
+        { cat "$work/fmcplan.log"; fail "the packaged fmcplan.exe's imports"; }
 fi
 
 [ $failed -eq 0 ] && echo "package $(basename "$zip"): reproducible, complete, CR LF text, no link times"
