@@ -83,7 +83,8 @@ step_tsan() {
             "$tsan/panel/GuidancePanel.so" "$repo/tests/stress/dir" 300
         for scenario in "$repo"/tests/scenarios/fmc/sequencer_*.sim \
                         "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim \
-                        "$repo"/tests/scenarios/fmc/exec_autopilot_drop.sim; do
+                        "$repo"/tests/scenarios/fmc/exec_autopilot_drop.sim \
+                        "$repo"/tests/scenarios/fmc/clock_simulated_steps.sim; do
             echo "scenario $(basename "$scenario" .sim)"
             bash "$repo/tests/run_scenario.sh" "$scenario" "$tsan/fmc" "$tsan/simhost/simhost"
         done
