@@ -235,6 +235,30 @@ TEST(ImportDetails, ALongRouteCruisesAtTheDefaultAltitude)
     EXPECT_EQ(result.plan.records[2].altitude, 35000); // ONE, in cruise
 }
 
+TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
+{
+    // Departure and destination the same airport, around one fix.
+    std::string round = "I\n1100 Version\nADEP KAAA\nADES KAAA\nNUMENR 3\n"
+                        "1 KAAA ADEP 50 40.0 -75.0\n11 TURN DRCT 0 40.5 -75.3\n"
+                        "1 KAAA ADES 50 40.0 -75.0\n";
+    ImportResult local = ImportSource(round, "local.fms", SourceFormat::Unknown, {});
+    EXPECT_EQ(kinds_and_idents(local.plan), "APT:KAAA TOC:***** FIX:TURN TOD:***** APT:KAAA");
+    EXPECT_EQ(local.defaultName, "KAAA-KAAA.pln");
+    EXPECT_EQ(CheckPlan(local.text, "local.pln").errors, 0);
+
+    // A SimBrief plan of direct legs only: no fixes, the profile planned anew.
+    std::string ofp = "<OFP><general><initial_altitude>11000</initial_altitude></general>"
+                      "<origin><icao_code>KAAA</icao_code><pos_lat>40.0</pos_lat>"
+                      "<pos_long>-75.0</pos_long><elevation>50</elevation></origin>"
+                      "<destination><icao_code>KBBB</icao_code><pos_lat>41.0</pos_lat>"
+                      "<pos_long>-75.0</pos_long><elevation>150</elevation></destination>"
+                      "<navlog></navlog></OFP>";
+    ImportResult direct = ImportSource(ofp, "direct.xml", SourceFormat::Unknown, {});
+    EXPECT_EQ(kinds_and_idents(direct.plan), "APT:KAAA TOC:***** TOD:***** APT:KBBB");
+    EXPECT_EQ(direct.plan.cruiseAltitude, 11000);
+    EXPECT_EQ(direct.plan.records.back().altitude, 150);
+}
+
 struct RefusedCase {
     const char *file;
     const char *message; // the whole ImportError text
