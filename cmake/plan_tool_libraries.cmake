@@ -4,22 +4,28 @@
 # libraries from Debian's source packages, which scripts/windows-libs.sh
 # fetches into GAUGES_WINDOWS_LIBS (run here when they are not there yet);
 # of GeographicLib only the geodesic files the tool uses are compiled.
+# Without one of the native packages no target is made, and the includer
+# skips what needs it.
 if(TARGET plan_tool_libraries)
   return()
 endif()
-add_library(plan_tool_libraries INTERFACE)
 
 if(NOT CMAKE_CROSSCOMPILING)
-  find_package(pugixml CONFIG REQUIRED)
-  find_path(GEOGRAPHICLIB_INCLUDE GeographicLib/Geodesic.hpp REQUIRED)
-  find_library(GEOGRAPHICLIB_LIBRARY NAMES Geographic GeographicLib REQUIRED)
-  find_path(CLI11_INCLUDE CLI/CLI.hpp REQUIRED)
+  find_package(pugixml CONFIG QUIET)
+  find_path(GEOGRAPHICLIB_INCLUDE GeographicLib/Geodesic.hpp)
+  find_library(GEOGRAPHICLIB_LIBRARY NAMES Geographic GeographicLib)
+  find_path(CLI11_INCLUDE CLI/CLI.hpp)
+  if(NOT pugixml_FOUND OR NOT GEOGRAPHICLIB_INCLUDE OR NOT GEOGRAPHICLIB_LIBRARY OR NOT CLI11_INCLUDE)
+    return()
+  endif()
+  add_library(plan_tool_libraries INTERFACE)
   target_include_directories(plan_tool_libraries SYSTEM INTERFACE ${GEOGRAPHICLIB_INCLUDE}
     ${CLI11_INCLUDE})
   target_link_libraries(plan_tool_libraries INTERFACE pugixml::pugixml ${GEOGRAPHICLIB_LIBRARY})
   return()
 endif()
 
+add_library(plan_tool_libraries INTERFACE)
 set(GAUGES_WINDOWS_LIBS ${PROJECT_SOURCE_DIR}/build/windows-libs CACHE PATH
   "Sources of pugixml, GeographicLib and CLI11 for the Windows build")
 if(NOT EXISTS ${GAUGES_WINDOWS_LIBS}/complete)

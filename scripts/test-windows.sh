@@ -17,6 +17,7 @@ native=${2:-$repo/build/wintest}
 jobs=2
 # shellcheck source=windows-tools.sh
 . "$repo/scripts/windows-tools.sh"
+windows_cmake_options=(-DGAUGES_WERROR=ON)
 
 export WINEPREFIX=$win/wineprefix
 export WINEDEBUG=-all

@@ -37,13 +37,24 @@ install_packages() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# build_tree DIR CMAKE_OPTIONS...: configures DIR once, then builds all of it.
+# configure DIR CMAKE_OPTIONS...: configures DIR with compiler warnings as
+# errors (a user's build only shows them). A tree made by an earlier run
+# takes the options again, quietly, so that an option added since reaches it.
+configure() {
+    local dir=$1
+    shift
+    if [ -f "$dir/build.ninja" ]; then
+        cmake "$dir" -DGAUGES_WERROR=ON "$@" >/dev/null
+    else
+        cmake -G Ninja -S "$repo" -B "$dir" -DGAUGES_WERROR=ON "$@"
+    fi
+}
+
+# build_tree DIR CMAKE_OPTIONS...: configures DIR, then builds all of it.
 build_tree() {
     local dir=$1
     shift
-    if [ ! -f "$dir/build.ninja" ]; then
-        cmake -G Ninja -S "$repo" -B "$dir" "$@"
-    fi
+    configure "$dir" "$@"
     ninja -C "$dir" -j"$jobs"
 }
 
@@ -62,6 +73,19 @@ step_asan() {
     (cd "$repo/build/asan" && ctest --output-on-failure -j"$jobs")
 }
 
+# A full Release tree (build/release-tests): every target, the tests
+# included, optimised as a user builds it, with warnings as errors, so that
+# the optimiser's warnings, which the Debug trees never see, cannot come
+# back. The Windows step builds its layout test of the .gau files here too.
+# Then the gauges alone, configured as on a machine without the packages of
+# the tools and tests.
+step_release() {
+    echo "== build/release-tests: Release, every target, warnings as errors"
+    build_tree "$repo/build/release-tests" -DCMAKE_BUILD_TYPE=Release
+    echo "== build/gauges-only: the gauges without the tools' and tests' packages"
+    bash "$repo/tests/build/gauges_only.sh" "$repo" "$repo/build/gauges-only" -DGAUGES_WERROR=ON
+}
+
 # The FMC's sequencer threads under ThreadSanitizer (build/tsan): the test
 # program that starts and stops them thousands of times with a stand-in
 # host, the kill and unload stress of both gauges, then the scenarios in
@@ -70,9 +94,7 @@ step_asan() {
 step_tsan() {
     local tsan=$repo/build/tsan
     echo "== build/tsan: ThreadSanitizer, the sequencer threads"
-    if [ ! -f "$tsan/build.ninja" ]; then
-        cmake -G Ninja -S "$repo" -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_TSAN=ON
-    fi
+    configure "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_TSAN=ON
     ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer GuidancePanel kill_stress
     local scenario
     (
@@ -99,10 +121,8 @@ step_tsan() {
 step_fuzz() {
     install_packages clang libclang-rt-14-dev
     echo "== build/fuzz: fuzz targets (clang, libFuzzer)"
-    if [ ! -f "$repo/build/fuzz/build.ninja" ]; then
-        CC=clang CXX=clang++ cmake -G Ninja -S "$repo" -B "$repo/build/fuzz" -DGAUGES_FUZZ=ON \
-            -DGAUGES_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    fi
+    CC=clang CXX=clang++ configure "$repo/build/fuzz" -DGAUGES_FUZZ=ON -DGAUGES_TESTS=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo
     local targets
     targets=$(ninja -C "$repo/build/fuzz" -t targets all | grep -E '^[a-z0-9_]+_fuzz: phony' |
         grep -v '^cmake_' | cut -d: -f1)
@@ -123,24 +143,19 @@ step_fuzz() {
 # .gau files, then the Windows tests and every scenario under Wine with
 # simhost.exe, against the same expected outputs.
 step_windows() {
-    bash "$repo/scripts/test-windows.sh" "$repo/build/win" "$repo/build/wintest"
+    bash "$repo/scripts/test-windows.sh" "$repo/build/win" "$repo/build/release-tests"
 }
 
 # The simmer's package from the Windows tree: reproducible, complete, its
 # guide's panel example loaded in the native simhost.
 # The flight corpus: the route files checked against their data, then every
 # route imported with fmcplan and flown on the simulated clock by the
-# release build (build/release), two at a time; out/flights/report.md has a
-# row per route with a link to its track plot.
+# release build (build/release-tests, built by step_release), two at a time;
+# out/flights/report.md has a row per route with a link to its track plot.
 step_corpus() {
-    local release=$repo/build/release
+    local release=$repo/build/release-tests
     echo "== flight corpus: route files"
     python3 "$repo/tests/flights/make_routes.py" --check
-    echo "== build/release: simhost, the gauges, fmcplan, fly_corpus"
-    if [ ! -f "$release/build.ninja" ]; then
-        cmake -G Ninja -S "$repo" -B "$release" -DCMAKE_BUILD_TYPE=Release -DGAUGES_TESTS=OFF
-    fi
-    ninja -C "$release" -j"$jobs" simhost NavComputer GuidancePanel fmcplan fly_corpus
     echo "== flight corpus: every route flown on the simulated clock (out/flights)"
     "$release/flight/fly_corpus" --routes "$repo/tests/flights" --fmcplan "$release/fmcplan/fmcplan" \
         --simhost "$release/simhost/simhost" --out "$repo/out/flights" --jobs "$jobs"
@@ -154,6 +169,7 @@ step_package() {
 main() {
     step_packages
     step_asan
+    step_release
     step_corpus
     step_tsan
     step_windows

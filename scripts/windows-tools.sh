@@ -34,8 +34,13 @@ install_windows_tools() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${packages[@]}"
 }
 
-# build_windows SOURCE BUILD TARGET...: configures BUILD (once) for i686
-# Windows with the mingw-w64 toolchain, Release, and builds the targets.
+# Further CMake options of the Windows build (the test command sets
+# -DGAUGES_WERROR=ON).
+windows_cmake_options=()
+
+# build_windows SOURCE BUILD TARGET...: configures BUILD for i686 Windows
+# with the mingw-w64 toolchain, Release, and builds the targets. A tree made
+# earlier is configured again only to take windows_cmake_options.
 build_windows() {
     local source=$1 build=$2
     shift 2
@@ -43,7 +48,9 @@ build_windows() {
         rm -f "$build/CMakeCache.txt" # a half-made folder starts again
         cmake -G Ninja -S "$source" -B "$build" \
             -DCMAKE_TOOLCHAIN_FILE="$source/cmake/toolchain-mingw-i686.cmake" \
-            -DCMAKE_BUILD_TYPE=Release >/dev/null || return 1
+            -DCMAKE_BUILD_TYPE=Release "${windows_cmake_options[@]}" >/dev/null || return 1
+    elif [ ${#windows_cmake_options[@]} -gt 0 ]; then
+        cmake "$build" "${windows_cmake_options[@]}" >/dev/null || return 1
     fi
     ninja -C "$build" -j2 "$@"
 }

@@ -84,7 +84,10 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-void put_tag(std::vector<uint8_t> &out, const char *tag) { out.insert(out.end(), tag, tag + 4); }
+void put_tag(std::vector<uint8_t> &out, const char *tag) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(tag[i]));
+}
 uint32_t get16(const std::vector<uint8_t> &in, size_t at) { return in[at] | in[at + 1] << 8; }
 uint32_t get32(const std::vector<uint8_t> &in, size_t at) {
     return get16(in, at) | get16(in, at + 2) << 16;

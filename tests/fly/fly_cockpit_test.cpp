@@ -36,7 +36,8 @@ protected:
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_NE(text.find("AIRPORT=KLAX"), std::string::npos);
         for (int i = 1; i <= 8; ++i) {
-            std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+            std::string n = i < 10 ? "0" : "";
+            n += std::to_string(i);
             std::string plan = text;
             plan.replace(plan.find("AIRPORT=KLAX"), 12, "AIRPORT=AP" + n);
             std::ofstream(dir_ / "NavData" / "FlightPlans" / ("P" + n + ".pln"), std::ios::binary) << plan;

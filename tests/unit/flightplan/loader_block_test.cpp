@@ -34,7 +34,11 @@ std::string Record(const char *ident)
 std::string SystemName(int digit)
 {
     const char *prefix = getenv("GAUGE_SHM_PREFIX");
-    return "/" + std::string(prefix != nullptr ? prefix : "") + "fltplanMap" + std::to_string(digit);
+    std::string name = "/";
+    name += prefix != nullptr ? prefix : "";
+    name += "fltplanMap";
+    name += std::to_string(digit);
+    return name;
 }
 
 std::string BlockName(int digit) { return "fltplanMap" + std::to_string(digit); }

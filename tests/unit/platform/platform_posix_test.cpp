@@ -240,7 +240,10 @@ TEST(PlatformFiles, ReplaceWritesATemporaryFileOfItsOwn)
 std::string SystemName(const std::string &name)
 {
     const char *prefix = getenv("GAUGE_SHM_PREFIX");
-    return "/" + std::string(prefix != nullptr ? prefix : "") + name;
+    std::string path = "/";
+    path += prefix != nullptr ? prefix : "";
+    path += name;
+    return path;
 }
 
 TEST(PlatformCreateSharedBlock, ALiveBlockIsNeverOpenedALeftOneIsMadeAfresh)
