@@ -83,9 +83,12 @@ def main():
         w, h = img.size['width'], img.size['height']
         ActionChains(driver).move_to_element_with_offset(
             img, int((MENU[0] + 0.5) * w / size[0] - w / 2), int((MENU[1] + 0.5) * h / size[1] - h / 2)).perform()
-        assert driver.execute_script("return getComputedStyle(document.getElementById('fmc')).cursor") == 'pointer'
+        cursor = "return getComputedStyle(document.getElementById('fmc')).cursor"
+        WebDriverWait(driver, 5).until(lambda d: d.execute_script(cursor) == 'pointer',
+                                       'no pointer over the MENU key')
         ActionChains(driver).move_to_element_with_offset(img, 0, -int(h / 4)).perform()
-        assert driver.execute_script("return getComputedStyle(document.getElementById('fmc')).cursor") != 'pointer'
+        WebDriverWait(driver, 5).until(lambda d: d.execute_script(cursor) != 'pointer',
+                                       'a pointer over the screen, where the FMC has no area')
 
         name = serve.state()['plan']
         click_gauge(driver, 'fmc', MENU, serve, size)
