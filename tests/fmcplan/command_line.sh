@@ -51,6 +51,10 @@ run 0 import back.gpx -o again.pln --cruise FL070
 cmp -s <(sed -n '/WAYPOINTS/,$p' EGPB-EGPA.pln) <(sed -n '/WAYPOINTS/,$p' again.pln) ||
     { echo "FAIL: the GPX round trip changed the records"; failed=1; }
 
+run 0 import source.pln --format fs9-pln -o forced.pln
+cmp -s EGPB-EGPA.pln forced.pln || { echo "FAIL: --format fs9-pln changed the plan"; failed=1; }
+run 1 import source.pln --format gpx
+contains "source.pln:16: not well-formed XML: No document element found"
 run 1 import "$samples/track-only.gpx"
 contains "track-only.gpx:3: this GPX file holds a flown track"
 run 1 import missing.fms
