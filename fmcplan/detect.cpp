@@ -86,7 +86,7 @@ static std::string_view root_element(std::string_view text)
     return {};
 }
 
-// The first `count` non-blank lines, trimmed.
+// The n-th non-blank line (from 0), trimmed; empty when there is none.
 static std::string_view nth_line(std::string_view text, int n)
 {
     size_t pos = 0;
