@@ -1,35 +1,97 @@
-// The benchmarks' ratio reporter, the heap counter's self-check and the
-// plan folder.
+// The benchmarks' report, the heap counter's self-check, the block-name
+// prefix and the plan folder.
 #include "bench/bench_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <string>
 #include <unistd.h>
 
 #include "bench/heap_count.h"
 
-RatioReporter::RatioReporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+BenchReport::BenchReport() : ConsoleReporter(OO_Tabular) { SetOutputStream(&std::cerr); SetErrorStream(&std::cerr); }
 
-void RatioReporter::ReportRuns(const std::vector<Run> &runs)
+void BenchReport::ReportRuns(const std::vector<Run> &runs)
 {
-    for (const Run &run : runs)
-        if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-            nanoseconds_[run.run_name.function_name] =
-                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond   ? 1e3
-                                             : run.time_unit == benchmark::kMillisecond ? 1e6
-                                                                                         : 1.0);
+    for (const Run &run : runs) {
+        if (run.run_type != Run::RT_Iteration)
+            continue;
+        Samples &s = samples_[run.run_name.function_name];
+        if (run.error_occurred) {
+            s.failed = true;
+            continue;
+        }
+        double scale = run.time_unit == benchmark::kMicrosecond   ? 1e3
+                       : run.time_unit == benchmark::kMillisecond ? 1e6
+                       : run.time_unit == benchmark::kSecond      ? 1e9
+                                                                  : 1.0;
+        s.nanoseconds.push_back(run.GetAdjustedRealTime() * scale);
+        for (const auto &counter : run.counters)
+            s.counters[counter.first].push_back(counter.second.value);
+    }
     ConsoleReporter::ReportRuns(runs);
 }
 
-void RatioReporter::PrintRatio(const char *label, const char *numerator,
-                               const char *denominator) const
+const BenchReport::Samples *BenchReport::find(const char *benchmark) const
 {
-    auto top = nanoseconds_.find(numerator);
-    auto bottom = nanoseconds_.find(denominator);
-    if (top != nanoseconds_.end() && bottom != nanoseconds_.end())
-        printf("%s: %.2f (%.1f ns / %.1f ns)\n", label, top->second / bottom->second, top->second,
-               bottom->second);
+    auto it = samples_.find(benchmark);
+    if (it == samples_.end() || it->second.failed || it->second.nanoseconds.empty())
+        return nullptr;
+    return &it->second;
+}
+
+static double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1.0;
+    std::sort(values.begin(), values.end());
+    size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+double BenchReport::MedianNs(const char *benchmark) const
+{
+    const Samples *s = find(benchmark);
+    return s != nullptr ? median(s->nanoseconds) : -1.0;
+}
+
+double BenchReport::MedianCounter(const char *benchmark, const char *counter) const
+{
+    const Samples *s = find(benchmark);
+    if (s == nullptr || s->counters.count(counter) == 0)
+        return -1.0;
+    return median(s->counters.at(counter));
+}
+
+double BenchReport::MaxCounter(const char *benchmark, const char *counter) const
+{
+    const Samples *s = find(benchmark);
+    if (s == nullptr || s->counters.count(counter) == 0)
+        return -1.0;
+    const std::vector<double> &v = s->counters.at(counter);
+    return *std::max_element(v.begin(), v.end());
+}
+
+void BenchReport::Line(const char *name, double value, const char *unit, double goal)
+{
+    bool ok = value >= 0.0 && value <= goal;
+    missed_ = missed_ || !ok;
+    if (value < 0.0)
+        printf("bench %s failed %s goal %g MISS\n", name, unit, goal);
+    else
+        printf("bench %s %.2f %s goal %g %s\n", name, value, unit, goal, ok ? "ok" : "MISS");
+    fflush(stdout);
+}
+
+void BenchReport::RatioLine(const char *name, const char *numerator, const char *denominator,
+                            double goal)
+{
+    double top = MedianNs(numerator);
+    double bottom = MedianNs(denominator);
+    Line(name, top >= 0.0 && bottom > 0.0 ? top / bottom : -1.0, "ratio", goal);
 }
 
 bool HeapCounterCounts(void)
@@ -41,6 +103,12 @@ bool HeapCounterCounts(void)
         return true;
     fprintf(stderr, "the heap allocation counter does not count\n");
     return false;
+}
+
+void UseOwnBlockNames(void)
+{
+    std::string prefix = "bench" + std::to_string(getpid()) + "_";
+    setenv("GAUGE_SHM_PREFIX", prefix.c_str(), 1);
 }
 
 void WritePlanFolder(const char *tag, const char *fileName, std::string_view text)

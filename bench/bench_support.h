@@ -1,8 +1,8 @@
-// What the FMC benchmarks share around Google Benchmark: a reporter that
-// keeps each benchmark's time per operation, so that a program can print the
-// ratio of two measured in the same run, the check that the heap allocation
-// counter really counts, and the temporary folder that holds a benchmark's
-// plan file.
+// What the benchmarks share around Google Benchmark: the report that keeps
+// every repetition of every benchmark and prints bench/run.sh's lines (the
+// median over the repetitions against its goal), the check that the heap
+// allocation counter really counts, the block-name prefix of the benchmarks,
+// and the temporary folder that holds a benchmark's plan file.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,21 +10,50 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// Google Benchmark's console table goes to standard error; the report's
+// lines go to standard output, one a measure:
+//   bench <name> <median> <unit> goal <goal> <ok|MISS>
+// Every goal is an upper bound. A measure whose benchmark failed or did not
+// run prints "failed" as its median and MISS.
+class BenchReport : public benchmark::ConsoleReporter {
 public:
-    RatioReporter();
+    BenchReport();
     void ReportRuns(const std::vector<Run> &runs) override;
-    // Prints "label: ratio (numerator ns / denominator ns)" when both ran.
-    void PrintRatio(const char *label, const char *numerator, const char *denominator) const;
+    // Median over the repetitions of the time per operation, in ns; a
+    // negative value when the benchmark failed or did not run.
+    double MedianNs(const char *benchmark) const;
+    // Median over the repetitions of a user counter; negative as above.
+    double MedianCounter(const char *benchmark, const char *counter) const;
+    // Largest value of a user counter over the repetitions; negative as above.
+    double MaxCounter(const char *benchmark, const char *counter) const;
+    // Prints one line; `value` negative means failed.
+    void Line(const char *name, double value, const char *unit, double goal);
+    // Prints the line of a ratio of two medians.
+    void RatioLine(const char *name, const char *numerator, const char *denominator, double goal);
+    // True when any line printed so far missed its goal or failed.
+    bool Missed() const { return missed_; }
 
 private:
-    std::map<std::string, double> nanoseconds_;
+    struct Samples {
+        std::vector<double> nanoseconds;
+        std::map<std::string, std::vector<double>> counters;
+        bool failed = false;
+    };
+    const Samples *find(const char *benchmark) const;
+    std::map<std::string, Samples> samples_;
+    bool missed_ = false;
 };
 
 // False (with a message) when the counter missed an allocation: its zeros
 // would then mean nothing.
 bool HeapCounterCounts(void);
+
+// Gives the benchmark program a named-block prefix of its own (GAUGE_SHM_PREFIX
+// "bench<pid>_" before any block is made), so that its blocks never meet
+// those of a test run or of the simulator's gauges on the same machine.
+void UseOwnBlockNames(void);
 
 // Makes a fresh folder `<tag>.<pid>` in the temporary directory with
 // NavData/FlightPlans/<fileName> holding `text`, and makes it the current

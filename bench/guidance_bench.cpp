@@ -7,16 +7,23 @@
 //   - an update with no navigation pass due;
 //   - an update with a pass, EXEC off; EXEC on (guidance computed, no step
 //     to make, so no sequencer starts); PROGRESS shown (rows formatted and
-//     paged onto the screen each update).
+//     paged onto the screen each update);
+//   - a pass that hands the heading sequencer its steps, timed one by one
+//     (the 99th percentile of each repetition), with time running a million
+//     times faster so that the sequencer has ended before the next pass.
 // Every benchmark reports its heap allocations per update. After the runs
-// the program prints the ratio of the update without a pass to the host's
-// refresh.
+// the program prints the report lines of bench/run.sh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/heap_count.h"
 #include "bench/bench_support.h"
@@ -40,7 +47,12 @@ double TokenValues[0x200];
 void GAUGE_CALL RefreshStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
 void GAUGE_CALL BindStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
 void GAUGE_CALL ElementsStandIn(GaugeElementHead *) {}
-void GAUGE_CALL SendKeyEventStandIn(uint32_t, uint32_t) {}
+std::atomic<int> HeadingEvents{0};
+void GAUGE_CALL SendKeyEventStandIn(uint32_t event, uint32_t)
+{
+    if (event == 0x10157 || event == 0x10158)
+        HeadingEvents.fetch_add(1, std::memory_order_relaxed);
+}
 
 HostServices Services = {};
 
@@ -60,6 +72,9 @@ void InstallHost()
 // ---- The flight -----------------------------------------------------------
 
 const char PlanPath[] = "NavData\\FlightPlans\\GUIDE.pln";
+
+// A navigation pass with PROGRESS shown and EXEC engaged, in microseconds.
+const double PassProgressExecGoalMicros = 5.0;
 
 // Four records 10 NM apart on the zero meridian at 5000 ft; every speed of
 // the plan is the selected speed, so that EXEC's guidance finds nothing to
@@ -216,23 +231,81 @@ void BM_UpdatePassProgressExecOn(benchmark::State &state)
 }
 BENCHMARK(BM_UpdatePassProgressExecOn);
 
+// Each pass finds the heading selection a degree off the course and
+// hands the heading sequencer its steps; the sequencer's steps (taken at a
+// million times the speed) end before the next pass is timed.
+void BM_PassStartsSequencer(benchmark::State &state)
+{
+    Prepare(true, false);
+    // An update reads what the one before refreshed: the first timed one
+    // then finds the new heading and a new minute.
+    int minute = 0;
+    TokenValues[0x6B] = 1;
+    TokenValues[0x04] = (double)(minute ^= 1);
+    Update();
+    HeadingEvents.store(0);
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    uint64_t before = HeapAllocations();
+    uint64_t untimed = 0;
+    for (auto _ : state) {
+        uint64_t waiting = HeapAllocations();
+        while (HeadingSequencerRunning())
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        untimed += HeapAllocations() - waiting;
+        TokenValues[0x04] = (double)(minute ^= 1);
+        auto start = std::chrono::steady_clock::now();
+        Update();
+        auto end = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        if (micros.size() < micros.capacity())
+            micros.push_back(seconds * 1e6);
+    }
+    while (HeadingSequencerRunning())
+        std::this_thread::yield();
+    state.counters["heap_allocs_per_op"] = benchmark::Counter(
+        (double)(HeapAllocations() - before - untimed), benchmark::Counter::kAvgIterations);
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty())
+        state.counters["p99_us"] = micros[(micros.size() * 99) / 100];
+    if (HeadingEvents.load() == 0 || !ExecActive)
+        state.SkipWithError("no heading sequencer was started");
+    TokenValues[0x6B] = 0;
+}
+BENCHMARK(BM_PassStartsSequencer)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    setenv("GAUGE_TIME_SCALE", "1000000", 1); // before the first sleep reads it
+    UseOwnBlockNames();
     benchmark::Initialize(&argc, argv);
     if (!HeapCounterCounts())
         return 1;
     WritePlanFolder("guidance_bench", "GUIDE.pln", GuidancePlanText());
     InstallHost();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("update without a pass / host refresh of 19 variables", "BM_UpdateNoPass",
-                        "BM_HostRefresh19");
+    BenchReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.RatioLine("fmc_update_idle", "BM_UpdateNoPass", "BM_HostRefresh19", 1.3);
+    report.Line("fmc_pass_progress_exec", report.MedianNs("BM_UpdatePassProgressExecOn") / 1e3, "us",
+                PassProgressExecGoalMicros);
+    report.Line("fmc_pass_sequencer_start_p99",
+                report.MedianCounter("BM_PassStartsSequencer", "p99_us"), "us", 2.0);
+    // The FMC's part of allocations_per_frame: the most any kind of update made.
+    double allocations = 0.0;
+    for (const char *name : {"BM_UpdateNoPass", "BM_UpdatePassExecOff", "BM_UpdatePassExecOn",
+                             "BM_UpdatePassProgress", "BM_UpdatePassProgressExecOn",
+                             "BM_PassStartsSequencer"}) {
+        double n = report.MaxCounter(name, "heap_allocs_per_op");
+        allocations = n < 0.0 || allocations < 0.0 ? -1.0 : std::max(allocations, n);
+    }
+    printf("part allocations_per_frame %.2f\n", allocations);
     StopSequencers();
     ReleasePlanBlock();
     RemovePlanFolder();
     benchmark::Shutdown();
-    return 0;
+    return report.Missed() ? 1 : 0;
 }

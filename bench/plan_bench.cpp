@@ -3,8 +3,8 @@
 // table, ROUTE) against the bare work of the same run (open and map the
 // file, create the named block, copy), and building the LEGS (254 legs),
 // ROUTE and details pages over it. Every benchmark also reports the heap
-// allocations per operation. After the runs the program prints the ratio of
-// the load to the bare work.
+// allocations per operation. After the runs the program prints the report
+// lines of bench/run.sh.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -93,8 +93,12 @@ void BM_BareWork255(benchmark::State &state)
     for (auto _ : state) {
         PlatformFileView file;
         PlatformSharedBlock block;
-        PlatformMapFile(PlanPath, &file);
-        PlatformOpenSharedBlock("fltplanBench", file.size, &block);
+        if (!PlatformMapFile(PlanPath, &file) ||
+            !PlatformOpenSharedBlock("fltplanBench", file.size, &block)) {
+            state.SkipWithError("the plan file or the block could not be opened");
+            PlatformUnmapFile(&file);
+            break;
+        }
         memcpy(block.bytes, file.bytes, file.size);
         benchmark::ClobberMemory();
         PlatformCloseSharedBlock(&block);
@@ -123,6 +127,8 @@ void BM_RoutePage(benchmark::State &state)
     for (auto _ : state)
         ShowRoutePage(nullptr, 0);
     ReportAllocations(state, before);
+    if (strncmp(DataList[1], "EGLL", 4) != 0)
+        state.SkipWithError("the route was not shown");
 }
 BENCHMARK(BM_RoutePage);
 
@@ -139,21 +145,29 @@ void BM_DetailsOpenClose(benchmark::State &state)
 }
 BENCHMARK(BM_DetailsOpenClose);
 
+// Goals of the report lines (upper bounds).
+const double PlanLoadGoalRatio = 1.5;
+const double LegsGoalMicros = 10.0;
+const double RouteGoalMicros = 5.0;
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    UseOwnBlockNames();
     benchmark::Initialize(&argc, argv);
     if (!HeapCounterCounts())
         return 1;
     WritePlanFolder("plan_bench", "BENCH.pln", BenchPlanText());
     InstallLines();
     PlayClick(FMC_CLICK_SOUND); // opens the sound device once, before any count
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("load / bare work", "BM_LoadPlan255", "BM_BareWork255");
+    BenchReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.RatioLine("plan_load_255", "BM_LoadPlan255", "BM_BareWork255", PlanLoadGoalRatio);
+    report.Line("legs_254", report.MedianNs("BM_LegsPage254") / 1e3, "us", LegsGoalMicros);
+    report.Line("route_page", report.MedianNs("BM_RoutePage") / 1e3, "us", RouteGoalMicros);
     ReleasePlanBlock();
     RemovePlanFolder();
     benchmark::Shutdown();
-    return 0;
+    return report.Missed() ? 1 : 0;
 }

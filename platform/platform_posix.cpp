@@ -1,7 +1,7 @@
 // The platform layer on Linux: resources from the library's embedded table,
 // mmap'd files, POSIX shared memory for named blocks, readdir, pthreads,
-// events as a lock and condition on the monotonic clock, and absolute
-// clock_nanosleep; or the host's clock, threads and events when the host
+// events as a futex word with deadlines on the monotonic clock, and
+// absolute clock_nanosleep; or the host's clock, threads and events when the host
 // lends them (platform/host_clock.h). Owns no state beyond the time scale
 // and the clock's origin, both read at first use.
 #include "platform/platform.h"
@@ -18,12 +18,15 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <linux/futex.h>
+#include <new>
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -543,10 +546,13 @@ void PlatformYield(void)
 
 // ---- Events ------------------------------------------------------------
 
+// An event is one word the raise sets and a wait takes, and a count of the
+// threads asleep on it: a raise makes the system call that wakes a sleeper
+// only when there is one, and a wait sleeps in the kernel (futex) on the
+// word until it is raised or the deadline passes.
 struct PosixEvent {
-    pthread_mutex_t lock;
-    pthread_cond_t raisedCondition; // timed waits read the monotonic clock
-    int raised;
+    std::atomic<int> raised;
+    std::atomic<int> sleepers;
 };
 static_assert(sizeof(PosixEvent) <= sizeof(PlatformEvent::opaque), "event storage too small");
 static_assert(alignof(PosixEvent) <= 8, "event storage under-aligned");
@@ -564,20 +570,9 @@ bool PlatformCreateEvent(PlatformEvent *event)
         event->ready = event->handle != 0;
         return event->ready != 0;
     }
-    PosixEvent *e = posix_event(event);
-    pthread_condattr_t attributes;
-    if (pthread_condattr_init(&attributes) != 0)
-        return false;
-    bool ok = pthread_condattr_setclock(&attributes, CLOCK_MONOTONIC) == 0 &&
-              pthread_cond_init(&e->raisedCondition, &attributes) == 0;
-    pthread_condattr_destroy(&attributes);
-    if (!ok)
-        return false;
-    if (pthread_mutex_init(&e->lock, nullptr) != 0) {
-        pthread_cond_destroy(&e->raisedCondition);
-        return false;
-    }
-    e->raised = 0;
+    PosixEvent *e = new (event->opaque) PosixEvent;
+    e->raised.store(0);
+    e->sleepers.store(0);
     event->ready = 1;
     return true;
 }
@@ -592,12 +587,13 @@ void PlatformDestroyEvent(PlatformEvent *event)
         event->ready = 0;
         return;
     }
-    PosixEvent *e = posix_event(event);
-    pthread_cond_destroy(&e->raisedCondition);
-    pthread_mutex_destroy(&e->lock);
+    posix_event(event)->~PosixEvent();
     event->ready = 0;
 }
 
+// Both sides use sequentially consistent order: the raise writes the word
+// then reads the count, a sleeper writes the count then reads the word, so
+// at least one of them sees the other and no raise is slept through.
 void PlatformRaiseEvent(PlatformEvent *event)
 {
     if (const PlatformHostClock *clock = host_clock()) {
@@ -605,10 +601,8 @@ void PlatformRaiseEvent(PlatformEvent *event)
         return;
     }
     PosixEvent *e = posix_event(event);
-    pthread_mutex_lock(&e->lock);
-    e->raised = 1;
-    pthread_cond_signal(&e->raisedCondition);
-    pthread_mutex_unlock(&e->lock);
+    if (e->raised.exchange(1) == 0 && e->sleepers.load() > 0)
+        syscall(SYS_futex, &e->raised, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 bool PlatformWaitEvent(PlatformEvent *event, double deadline)
@@ -621,16 +615,15 @@ bool PlatformWaitEvent(PlatformEvent *event, double deadline)
     struct timespec at = {};
     if (deadline != PLATFORM_FOREVER)
         at = wall_deadline(deadline);
-    pthread_mutex_lock(&e->lock);
-    int rc = 0;
-    while (!e->raised && rc != ETIMEDOUT) {
-        if (deadline == PLATFORM_FOREVER)
-            rc = pthread_cond_wait(&e->raisedCondition, &e->lock);
-        else
-            rc = pthread_cond_timedwait(&e->raisedCondition, &e->lock, &at);
+    for (;;) {
+        if (e->raised.exchange(0) == 1)
+            return true;
+        if (deadline != PLATFORM_FOREVER && PlatformClock() >= deadline)
+            return false;
+        e->sleepers.fetch_add(1);
+        // Sleeps only while the word is still 0, until the absolute
+        // deadline on the monotonic clock.
+        syscall(SYS_futex, &e->raised, FUTEX_WAIT_BITSET_PRIVATE, 0,
+                deadline != PLATFORM_FOREVER ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
+        e->sleepers.fetch_sub(1);
     }
-    bool raised = e->raised != 0;
-    e->raised = 0;
-    pthread_mutex_unlock(&e->lock);
-    return raised;
-}

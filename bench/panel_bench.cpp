@@ -1,0 +1,150 @@
+// GuidancePanel's update over the gauge's own code, through the gauge header
+// as the host calls it, with a minimal host whose UpdateElements does what
+// a host does with the panel's element list: refreshes each element's
+// variables from a table and calls its value routine. Measured in the same
+// run against that host's refresh of the panel's nineteen variables alone.
+// Both report their heap allocations per update. After the runs the program
+// prints the report lines of bench/run.sh.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "bench/heap_count.h"
+#include "host/gauge_frame.h"
+
+extern "C" ModuleImportTable ImportTable;
+
+namespace {
+
+double TokenValues[0x200];
+
+void GAUGE_CALL RefreshStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
+
+// The variables of the element list, in element order.
+std::vector<HostVariable *> Sources;
+std::vector<TextElement *> Texts;
+std::vector<IconElement *> Icons;
+char TextBuffers[8][16];
+
+void GAUGE_CALL UpdateStandIn(GaugeElementHead *)
+{
+    for (TextElement *text : Texts) {
+        for (HostVariable &source : text->sources)
+            if (source.token != 0)
+                RefreshStandIn(&source);
+        benchmark::DoNotOptimize(text->valueRoutine(text->sources[0].value));
+    }
+    for (IconElement *icon : Icons) {
+        if (icon->source.token != 0)
+            RefreshStandIn(&icon->source);
+        benchmark::DoNotOptimize(icon->valueRoutine(&icon->source));
+    }
+}
+
+HostServices Services = {};
+
+// Gives the windows their buffers, as InstallElements does, and gathers the
+// element list's variables.
+void InstallHost()
+{
+    Services.RefreshVariable = RefreshStandIn;
+    Services.BindVariable = RefreshStandIn;
+    Services.UpdateElements = UpdateStandIn;
+    ImportTable.entries[0].services = &Services;
+    for (GaugeElementHead **child = GaugeRootElement->children; *child != nullptr; ++child) {
+        if ((*child)->kind == ELEMENT_TEXT) {
+            TextElement *text = (TextElement *)*child;
+            text->text = TextBuffers[Texts.size()];
+            Texts.push_back(text);
+            for (HostVariable &source : text->sources)
+                if (source.token != 0)
+                    Sources.push_back(&source);
+        } else if ((*child)->kind == ELEMENT_ICON) {
+            IconElement *icon = (IconElement *)*child;
+            Icons.push_back(icon);
+            if (icon->source.token != 0)
+                Sources.push_back(&icon->source);
+        }
+    }
+    // A climb in managed speed: heading 270, altitude 12000, 250 kt, 1800 ft/min.
+    TokenValues[0x6B] = 270;
+    TokenValues[0x6D] = 12000;
+    TokenValues[0x74] = 250;
+    TokenValues[0x76] = 0.62;
+    TokenValues[0x78] = 1800;
+    TokenValues[0x2D] = 90;
+    TokenValues[0x67] = 1;
+    TokenValues[0x7B] = 1;
+    TokenValues[0x6A] = 1;
+}
+
+void ReportAllocations(benchmark::State &state, uint64_t before)
+{
+    state.counters["heap_allocs_per_op"] = benchmark::Counter(
+        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
+void BM_HostRefresh(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    for (auto _ : state) {
+        for (HostVariable *source : Sources)
+            RefreshStandIn(source);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    if (Sources.size() != 19)
+        state.SkipWithError("the panel does not refresh nineteen variables");
+}
+BENCHMARK(BM_HostRefresh);
+
+// The usual frame: nothing the windows show has changed.
+void BM_PanelUpdate(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        GaugeHeaderRecord.update();
+    ReportAllocations(state, before);
+    if (Texts.size() != 5 || TextBuffers[0][0] == '\0')
+        state.SkipWithError("the windows were not written");
+}
+BENCHMARK(BM_PanelUpdate);
+
+// A knob turning: the heading window's value changes every update.
+void BM_PanelUpdateHeadingTurning(benchmark::State &state)
+{
+    uint64_t before = HeapAllocations();
+    int heading = 0;
+    for (auto _ : state) {
+        TokenValues[0x6B] = (double)(heading = (heading + 1) % 360);
+        GaugeHeaderRecord.update();
+    }
+    ReportAllocations(state, before);
+    TokenValues[0x6B] = 270;
+}
+BENCHMARK(BM_PanelUpdateHeadingTurning);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    UseOwnBlockNames();
+    benchmark::Initialize(&argc, argv);
+    if (!HeapCounterCounts())
+        return 1;
+    InstallHost();
+    BenchReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.RatioLine("panel_update", "BM_PanelUpdate", "BM_HostRefresh", 2.0);
+    double allocations = -1.0;
+    double a = report.MaxCounter("BM_PanelUpdate", "heap_allocs_per_op");
+    double b = report.MaxCounter("BM_PanelUpdateHeadingTurning", "heap_allocs_per_op");
+    if (a >= 0.0 && b >= 0.0)
+        allocations = a > b ? a : b;
+    printf("part allocations_per_frame %.2f\n", allocations);
+    benchmark::Shutdown();
+    return report.Missed() ? 1 : 0;
+}
