@@ -28,7 +28,9 @@ void BenchReport::ReportRuns(const std::vector<Run> &runs)
                        : run.time_unit == benchmark::kMillisecond ? 1e6
                        : run.time_unit == benchmark::kSecond      ? 1e9
                                                                   : 1.0;
-        s.nanoseconds.push_back(run.GetAdjustedRealTime() * scale);
+        // The time the benchmark's own thread ran: on a shared machine the
+        // wall clock also counts the time it waited for a processor.
+        s.nanoseconds.push_back(run.GetAdjustedCPUTime() * scale);
         for (const auto &counter : run.counters)
             s.counters[counter.first].push_back(counter.second.value);
     }

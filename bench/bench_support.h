@@ -21,7 +21,8 @@ class BenchReport : public benchmark::ConsoleReporter {
 public:
     BenchReport();
     void ReportRuns(const std::vector<Run> &runs) override;
-    // Median over the repetitions of the time per operation, in ns; a
+    // Median over the repetitions of the processor time per operation of the
+    // benchmark's thread, in ns; a
     // negative value when the benchmark failed or did not run.
     double MedianNs(const char *benchmark) const;
     // Median over the repetitions of a user counter; negative as above.

@@ -1,7 +1,8 @@
 // GuidancePanel's update over the gauge's own code, through the gauge header
 // as the host calls it, with a minimal host whose UpdateElements does what
 // a host does with the panel's element list: refreshes each element's
-// variables from a table and calls its value routine. Measured in the same
+// variables from a table and calls its value routine; the display settings
+// block is open, as after install, and read back. Measured in the same
 // run against that host's refresh of the panel's nineteen variables alone.
 // Both report their heap allocations per update. After the runs the program
 // prints the report lines of bench/run.sh.
@@ -14,6 +15,7 @@
 #include "bench/bench_support.h"
 #include "bench/heap_count.h"
 #include "host/gauge_frame.h"
+#include "panel/nd_link.h"
 
 extern "C" ModuleImportTable ImportTable;
 
@@ -22,6 +24,10 @@ namespace {
 double TokenValues[0x200];
 
 void GAUGE_CALL RefreshStandIn(HostVariable *record) { record->value = TokenValues[record->token & 0x1FF]; }
+
+// The host's service table; its refresh is called through it, as the
+// gauges call it.
+HostServices Services = {};
 
 // The variables of the element list, in element order.
 std::vector<HostVariable *> Sources;
@@ -34,17 +40,15 @@ void GAUGE_CALL UpdateStandIn(GaugeElementHead *)
     for (TextElement *text : Texts) {
         for (HostVariable &source : text->sources)
             if (source.token != 0)
-                RefreshStandIn(&source);
+                Services.RefreshVariable(&source);
         benchmark::DoNotOptimize(text->valueRoutine(text->sources[0].value));
     }
     for (IconElement *icon : Icons) {
         if (icon->source.token != 0)
-            RefreshStandIn(&icon->source);
+            Services.RefreshVariable(&icon->source);
         benchmark::DoNotOptimize(icon->valueRoutine(&icon->source));
     }
 }
-
-HostServices Services = {};
 
 // Gives the windows their buffers, as InstallElements does, and gathers the
 // element list's variables.
@@ -69,6 +73,7 @@ void InstallHost()
                 Sources.push_back(&icon->source);
         }
     }
+    NdSettingsOpen(); // the display settings block, read back after every update
     // A climb in managed speed: heading 270, altitude 12000, 250 kt, 1800 ft/min.
     TokenValues[0x6B] = 270;
     TokenValues[0x6D] = 12000;
@@ -92,7 +97,7 @@ void BM_HostRefresh(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state) {
         for (HostVariable *source : Sources)
-            RefreshStandIn(source);
+            Services.RefreshVariable(source);
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
@@ -145,6 +150,7 @@ int main(int argc, char **argv)
     if (a >= 0.0 && b >= 0.0)
         allocations = a > b ? a : b;
     printf("part allocations_per_frame %.2f\n", allocations);
+    NdSettingsClose();
     benchmark::Shutdown();
     return report.Missed() ? 1 : 0;
 }

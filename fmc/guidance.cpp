@@ -235,8 +235,10 @@ static bool VerticalTargets(int32_t *vsSteps, int32_t *speedSteps)
     }
     *vsSteps = vs;
     *speedSteps = (int32_t)steps; // within 32 bits: a difference of two 32-bit values over 10
-    VsSteps.store(vs);
-    SpeedSteps.store(*speedSteps);
+    // Relaxed: each count is read alone; a sequencer handed its work sees
+    // them through the hand-over's own release and acquire.
+    VsSteps.store(vs, std::memory_order_relaxed);
+    SpeedSteps.store(*speedSteps, std::memory_order_relaxed);
     return true;
 }
 

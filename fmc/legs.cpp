@@ -14,31 +14,30 @@
 static const char LegsTitle[] = "         ACT RTE LEGS         ";
 static const char LegsFault[] = "- EXCEPTION   IN         LEGS -";
 
-// Course, the degree sign and the length of leg n (records n - 1 to n).
-static void build_label(char *label, const char *record, const char *previous)
+// Course, the degree sign and the length of the leg ending at `record`,
+// written in one pass.
+static void build_label(char *label, const char *record, double length)
 {
-    TextCopyN(label, LABEL_ENTRY_SIZE, record + WPT_COURSE, WPT_COURSE_WIDTH);
-    TextAppend(label, LABEL_ENTRY_SIZE, "\xB0         ");
-    char length[24];
-    TextFormat(length, sizeof length, "%3.1f NM",
-               WaypointDistance(record) - WaypointDistance(previous));
-    TextAppend(label, LABEL_ENTRY_SIZE, length);
+    TextWriter w = TextWriterStart(label, LABEL_ENTRY_SIZE);
+    TextWriteN(&w, record + WPT_COURSE, WPT_COURSE_WIDTH);
+    TextWriteText(&w, "\xB0         ");
+    TextWriteOneDecimal(&w, length, 3); // "%3.1f"
+    TextWriteText(&w, " NM");
 }
 
 // Ident (or *TOC* / *TOD* for a point without one), the planned speed and
-// the altitude as the record writes it.
+// the altitude as the record writes it, in one pass.
 static void build_data(char *data, const char *record, int32_t speed)
 {
-    TextCopyN(data, DATA_ENTRY_SIZE, record + WPT_IDENT, WPT_IDENT_WIDTH);
+    TextWriter w = TextWriterStart(data, DATA_ENTRY_SIZE);
+    TextWriteN(&w, record + WPT_IDENT, WPT_IDENT_WIDTH);
     if (strcmp(data, "*****") == 0)
         for (int k = 0; k < 3 && record[k] != '\0'; ++k)
             data[1 + k] = record[k];
-    TextAppend(data, DATA_ENTRY_SIZE, "          ");
-    char piece[16];
-    TextFormat(piece, sizeof piece, "%03d/", (int)speed);
-    TextAppend(data, DATA_ENTRY_SIZE, piece);
-    TextCopyN(piece, sizeof piece, record + WPT_ALTITUDE, WPT_ALTITUDE_WIDTH);
-    TextAppend(data, DATA_ENTRY_SIZE, piece);
+    TextWriteText(&w, "          ");
+    TextWriteInt(&w, speed, 3, true); // "%03d"
+    TextWriteChar(&w, '/');
+    TextWriteN(&w, record + WPT_ALTITUDE, WPT_ALTITUDE_WIDTH);
 }
 
 int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
@@ -63,13 +62,15 @@ int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
     }
     const AircraftPerformanceRecord &performance = FlightPlan.AircraftPerformance;
     // Leg n ends at record n; the table holds at most 255 records, so the
-    // lists' 256 entries always have room for entry n - 1.
+    // lists' 256 entries always have room for entry n - 1. Each record's
+    // distance is read once, and kept as the next leg's start.
+    const char *first = WaypointAt(0);
+    double previousDistance = first != nullptr ? WaypointDistance(first) : 0.0;
     for (int32_t n = 1; n < FMC_LIST_ENTRIES; ++n) {
         const char *record = WaypointAt(n);
         if (record == nullptr)
             break;
-        const char *previous = WaypointAt(n - 1);
-        if (previous == nullptr) {
+        if (first == nullptr) {
             ShowFault(LegsFault);
             return 0;
         }
@@ -80,8 +81,10 @@ int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
         int32_t speed = descent  ? performance.descentSpeed
                         : cruise ? performance.cruiseSpeed
                                  : performance.climbSpeed;
-        build_label(LabelList[n - 1], record, previous);
+        double distance = WaypointDistance(record);
+        build_label(LabelList[n - 1], record, distance - previousDistance);
         build_data(DataList[n - 1], record, speed);
+        previousDistance = distance;
     }
     RedrawCounter += 1;
     return 0;

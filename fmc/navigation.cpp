@@ -79,8 +79,9 @@ void SendEvent(uint32_t event, uint32_t value) { Host()->SendKeyEvent(event, val
 
 void PublishSharedAltitudes(void)
 {
-    SharedSelectedAltitude.store(Value(VAR_SELECTED_ALTITUDE));
-    SharedAircraftAltitude.store(Value(VAR_ALTITUDE));
+    // Relaxed: each value is read alone, as a whole, and publishes no other data.
+    SharedSelectedAltitude.store(Value(VAR_SELECTED_ALTITUDE), std::memory_order_relaxed);
+    SharedAircraftAltitude.store(Value(VAR_ALTITUDE), std::memory_order_relaxed);
 }
 
 // Clock time as "%02d%02dz".

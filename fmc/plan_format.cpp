@@ -279,7 +279,10 @@ int32_t WaypointMinutes(const char *record) { return LeadingInteger(record + WPT
 double WaypointLatitude(const char *record) { return ParseLatitude(record + WPT_LATITUDE); }
 double WaypointLongitude(const char *record) { return ParseLongitude(record + WPT_LONGITUDE); }
 
+// Three characters compared in place: a record cut short ends in a zero,
+// which differs from any letter.
 bool WaypointKindIs(const char *record, const char *threeLetters)
 {
-    return strncmp(record, threeLetters, 3) == 0;
+    return record[0] == threeLetters[0] && record[1] == threeLetters[1] &&
+           record[2] == threeLetters[2];
 }

@@ -86,7 +86,10 @@ void ClearDataAndLabels(void)
 void ClearAllLists(void)
 {
     ClearDataAndLabels();
-    memset(PlanPathList, 0, sizeof PlanPathList);
+    // Paths are only ever read as texts: an empty text clears an entry
+    // without writing the whole 66 KB list on every page change.
+    for (char *path : PlanPathList)
+        path[0] = '\0';
 }
 
 // Entry `index` of a list, or an empty text for an index outside it: a list

@@ -1,8 +1,13 @@
 // What the panel shows: the window texts, the lights with their engagement
 // latches (HdgEngaged, AltEngaged, LvlEngaged of PanelState), the overlay
 // lights, the two selector knobs and the ADF/VOR levers. Reads PanelState;
-// writes only the three latches and the windows' text buffers.
+// writes only the three latches and the windows' text buffers. Owns the
+// record of what each window's text was last written from, so that a window
+// whose value has not changed (most updates) is not formatted again.
 #include "panel/displays.h"
+
+#include <cstdint>
+#include <cstring>
 
 #include "panel/state.h"
 #include "panel/tables.h"
@@ -24,16 +29,54 @@ enum ModeKnobPosition {
 // before install there is no buffer yet.
 static size_t window_capacity(const TextElement *window) { return window->textLength + 1; }
 
+// What a window's text was last written from: the buffer, the value's bits
+// and, for the SPD window, whether it showed Mach. Cleared when the gauge is
+// installed, since a new buffer may take the old one's address.
+struct WindowMemo {
+    const char *text; // null: nothing written since install
+    uint64_t bits;
+    int32_t mach;
+};
+static WindowMemo HdgMemo = {nullptr, 0, 0};
+static WindowMemo AltMemo = {nullptr, 0, 0};
+static WindowMemo SpdMemo = {nullptr, 0, 0};
+static WindowMemo VsMemo = {nullptr, 0, 0};
+static WindowMemo CourseMemo = {nullptr, 0, 0};
+
+void ForgetWindowTexts(void)
+{
+    WindowMemo *memos[] = {&HdgMemo, &AltMemo, &SpdMemo, &VsMemo, &CourseMemo};
+    for (WindowMemo *memo : memos)
+        *memo = {nullptr, 0, 0};
+}
+
+// True when the window's text must be written: there is a buffer, and the
+// value (compared bit for bit, so a NaN that stays a NaN counts as the same)
+// or the mode differs from the last text written into it. Records the new one.
+static bool text_due(WindowMemo *memo, const TextElement *window, double value, int32_t mach)
+{
+    if (window->text == nullptr)
+        return false;
+    uint64_t bits;
+    memcpy(&bits, &value, sizeof bits);
+    if (memo->text == window->text && memo->bits == bits && memo->mach == mach)
+        return false;
+    memo->text = window->text;
+    memo->bits = bits;
+    memo->mach = mach;
+    return true;
+}
+
 double GAUGE_CALL HdgWindowValue(double heading)
 {
-    if (HdgWindow.text != nullptr)
+    if (text_due(&HdgMemo, &HdgWindow, heading, 0))
         HeadingWindowText(heading, HdgWindow.text, window_capacity(&HdgWindow));
     return heading;
 }
 
 double GAUGE_CALL AltWindowValue(double altitude)
 {
-    if (AltWindow.text != nullptr)
+    if (text_due(&AltMemo, &AltWindow, altitude, 0))
         AltitudeWindowText(altitude, AltWindow.text, window_capacity(&AltWindow));
     return altitude;
 }
@@ -44,25 +87,25 @@ double GAUGE_CALL SpdWindowValue(double knots)
 {
     if (PanelState.SpeedIsMach == 1) {
         double mach = SpdWindow.sources[1].value;
-        if (SpdWindow.text != nullptr)
+        if (text_due(&SpdMemo, &SpdWindow, mach, 1))
             MachWindowText(mach, SpdWindow.text, window_capacity(&SpdWindow));
         return mach;
     }
-    if (SpdWindow.text != nullptr)
+    if (text_due(&SpdMemo, &SpdWindow, knots, 0))
         SpeedWindowText(knots, SpdWindow.text, window_capacity(&SpdWindow));
     return knots;
 }
 
 double GAUGE_CALL VsWindowValue(double verticalSpeed)
 {
-    if (VsWindow.text != nullptr)
+    if (text_due(&VsMemo, &VsWindow, verticalSpeed, 0))
         VerticalSpeedWindowText(verticalSpeed, VsWindow.text, window_capacity(&VsWindow));
     return verticalSpeed;
 }
 
 double GAUGE_CALL CourseWindowValue(double course)
 {
-    if (CourseWindow.text != nullptr)
+    if (text_due(&CourseMemo, &CourseWindow, course, 0))
         CourseWindowText(course, CourseWindow.text, window_capacity(&CourseWindow));
     return course;
 }

@@ -12,6 +12,9 @@ double GAUGE_CALL AltWindowValue(double altitude);
 double GAUGE_CALL SpdWindowValue(double knots);
 double GAUGE_CALL VsWindowValue(double verticalSpeed);
 double GAUGE_CALL CourseWindowValue(double course);
+// Forgets what the windows last showed, so that the next update writes every
+// window's text into the buffers the host has just given.
+void ForgetWindowTexts(void);
 
 // Icons: return the state index.
 double GAUGE_CALL OnOffLightState(HostVariable *source);   // AP, A/THR, SPD, MCH, Y/D

@@ -3,13 +3,18 @@
 // at install, read back after every host update and closed after the host's
 // kill calls. Owns no state.
 #include "host/gauge_frame.h"
+#include "panel/displays.h"
 #include "panel/nd_link.h"
 #include "panel/state.h"
 #include "sound/sound_player.h"
 
 const char GaugeName[] = "ORLAN-AIRBUS-MCP-v4s";
 
-void GaugeInstallWork(void) { NdSettingsOpen(); }
+void GaugeInstallWork(void)
+{
+    ForgetWindowTexts(); // the host has given new window buffers
+    NdSettingsOpen();
+}
 
 // LevelOff refreshes these itself; the host only binds them.
 void GaugeInitializeWork(void)

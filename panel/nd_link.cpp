@@ -48,12 +48,16 @@ void NdSettingsOpen(void)
 }
 
 // Copies slot n of the block into the panel's copy; false when it is not
-// in the block.
+// in the block or holds what the copy holds (the usual update), so that
+// only a slot the display changed is read again.
 static bool take_slot(unsigned n)
 {
     if (!slot_in_block(n))
         return false;
-    memcpy(NdSettingsBlock.slots[n], NdSettingsBlock.view.bytes + n * ND_SLOT_SIZE, ND_SLOT_SIZE);
+    const unsigned char *slot = NdSettingsBlock.view.bytes + n * ND_SLOT_SIZE;
+    if (memcmp(NdSettingsBlock.slots[n], slot, ND_SLOT_SIZE) == 0)
+        return false;
+    memcpy(NdSettingsBlock.slots[n], slot, ND_SLOT_SIZE);
     return true;
 }
 

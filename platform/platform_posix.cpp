@@ -627,3 +627,4 @@ bool PlatformWaitEvent(PlatformEvent *event, double deadline)
                 deadline != PLATFORM_FOREVER ? &at : nullptr, nullptr, FUTEX_BITSET_MATCH_ANY);
         e->sleepers.fetch_sub(1);
     }
+}
