@@ -222,11 +222,15 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
                                        points.front().ident);
     const double eArr = sane_elevation(elevation(points.back(), route.arrivalElevation),
                                        points.back().ident);
-    std::optional<double> sourceCruise = route.cruiseAltitude;
-    if (sourceCruise && !(*sourceCruise >= 1000 && *sourceCruise <= 60000)) {
-        plan.warnings.push_back("cruise altitude " + format_number(*sourceCruise, "ft") +
+    // The source's cruise altitude as a flag and a value, not an optional:
+    // gcc's optimiser takes an optional's value read on a path it cannot
+    // follow for an uninitialised one (-Werror=maybe-uninitialized).
+    bool hasSourceCruise = route.cruiseAltitude.has_value();
+    double sourceCruise = route.cruiseAltitude.value_or(0.0);
+    if (hasSourceCruise && !(sourceCruise >= 1000 && sourceCruise <= 60000)) {
+        plan.warnings.push_back("cruise altitude " + format_number(sourceCruise, "ft") +
                                 " of the source is left out");
-        sourceCruise.reset();
+        hasSourceCruise = false;
     }
 
     double vc = options.climbSpeed.value_or(DefaultClimbSpeed);
@@ -248,7 +252,7 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         if (options.cruiseAltitude)
             h = *options.cruiseAltitude;
         if (!(h >= 1000 && h <= 60000))
-            h = sourceCruise.value_or(DefaultCruiseAltitude);
+            h = hasSourceCruise ? sourceCruise : DefaultCruiseAltitude;
         // The header's rates must agree with where the source put TOC and
         // TOD: derived from the climb and descent distances at the speeds.
         double dc = points[toc].distance, dd = total - points[tod].distance;
@@ -258,7 +262,7 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
             rod = round_to((h - eArr) / (dd / vd * 60.0), 10);
     } else {
         h = options.cruiseAltitude ? *options.cruiseAltitude
-                                   : sourceCruise.value_or(source_cruise(points));
+                                   : hasSourceCruise ? sourceCruise : source_cruise(points);
         double a = vc / 60.0 / roc, b = vd / 60.0 / rod; // NM per foot climbed, descended
         double dc = (h - eDep) * a, dd = (h - eArr) * b;
         double room = total > 8.0 ? total - 4.0 : total / 2.0;
