@@ -216,62 +216,64 @@ def transcon_points():
     return pts
 
 
-TURN_LIMIT = "a turn of {deg} degrees at {at} flown at up to 2.5 deg/s from {kt} kt: the turn's width, plus the sequencing rule that waits until the heading lies within 30 degrees of the next leg"
-BASE_LIMIT = "straight legs and gentle turns: the autopilot's heading steps hold the track within a few miles"
+# Why a limit holds, added to each route's own words by reason() below.
+TURN_LIMIT = ("the largest turn, %.0f degrees at %s, is flown at up to 2.5 deg/s: the turn's width, "
+              "plus the sequencing rule that waits until the heading lies within 30 degrees of the next leg")
+BASE_LIMIT = "no turn over 45 degrees: the autopilot's heading steps hold the track within a few miles"
 
 ROUTES = {
     # Above 60 N.
     "PANC-PAFA": Route(A["PANC"], A["PAFA"], [N["ANC"], N["TKA"], N["ENN"]], 23000, "fms", 5.0,
-                       "above 60 N: " + BASE_LIMIT + "; the take-off faces the runway, 60 degrees off the first leg", False),
+                       "above 60 N", False),
     "ENGM-ENTC": Route(A["ENGM"], A["ENTC"], [ll(62, 12), ll(64, 13), ll(66, 13.5), N["BOO"], ll(68.5, 16.5)],
-                       35000, "xml-pln", 5.0, "above 60 N up to 69.7 N: " + BASE_LIMIT, False),
+                       35000, "xml-pln", 5.0, "above 60 N up to 69.7 N", False),
     "ENTC-ENSB": Route(A["ENTC"], A["ENSB"], [ll(72, 18), ll(74, 17), ll(76, 16)], 33000, "ofp", 5.0,
-                       "70 N to 78 N, where a degree of longitude is a fifth of one at the equator: " + BASE_LIMIT, False),
+                       "70 N to 78 N, where a degree of longitude is a fifth of one at the equator", False),
     "BIKF-BGBW": Route(A["BIKF"], A["BGBW"], [ll(63.5, -27), ll(63, -30), ll(62, -40), ll(61.5, -43.5)], 37000, "gpx", 6.0,
-                       "61 N to 64 N across the Denmark Strait: " + BASE_LIMIT + "; the take-off faces runway 28, the route turns 30 degrees at the field", False),
+                       "61 N to 64 N across the Denmark Strait", False),
     "ESSA-EFHK": Route(A["ESSA"], A["EFHK"], [ll(60, 20), ll(60, 22)], 25000, "fs9-pln", 5.0,
-                       "about 60 N across the Baltic: " + BASE_LIMIT, False),
+                       "about 60 N across the Baltic", False),
     # The 180 degree meridian.
     "PADK-PASY": Route(A["PADK"], A["PASY"], [ll(52.25, -179), ll(52.5, 178), ll(52.65, 176)], 31000, "fms", 5.0,
-                       "west across the 180 degree meridian along the Aleutians: " + BASE_LIMIT, False),
+                       "west across the 180 degree meridian along the Aleutians", False),
     "NFFN-NFTF": Route(A["NFFN"], A["NFTF"], [N["NA"], ll(-19.5, 180), ll(-20.5, -177)], 35000, "ofp", 5.0,
-                       "east across the 180 degree meridian in the southern hemisphere: " + BASE_LIMIT, False),
+                       "east across the 180 degree meridian in the southern hemisphere", False),
     # The 0 degree meridian.
     "LFPG-EGCC": Route(A["LFPG"], A["EGCC"], [N["ABB"], N["LAM"], N["BNN"], N["DTY"], N["HON"], N["TNT"]], 27000, "gpx", 6.0,
-                       "west across the 0 degree meridian at Lambourne: " + BASE_LIMIT + "; the take-off faces runway 27L, 60 degrees off the first leg", False),
+                       "west across the 0 degree meridian at Lambourne", False),
     "LEBL-LEMD": Route(A["LEBL"], A["LEMD"], [ll(41.5, 1), ll(41.2, 0), ll(40.9, -1.5)], 27000, "xml-pln", 5.0,
-                       "west across the 0 degree meridian: " + BASE_LIMIT, False),
+                       "west across the 0 degree meridian", False),
     "EGKK-EGLL": Route(A["EGKK"], A["EGLL"], [N["DVR"], N["BIG"]], 12000, "fs9-pln", 8.0,
-                       "doubles back: " + TURN_LIMIT.format(deg=166, at="DVR", kt=290) + "; the 0 degree meridian crossed twice", True),
+                       "doubles back at DVR, and crosses the 0 degree meridian twice", True),
     # The southern hemisphere.
     "YSSY-YMML": Route(A["YSSY"], A["YMML"], [ll(-34.5, 150.25), N["CB"], ll(-36.5, 147)], 35000, "fs9-pln", 5.0,
-                       "southern hemisphere: " + BASE_LIMIT + "; the take-off faces runway 16R, 60 degrees off the first leg", False),
+                       "southern hemisphere", False),
     "FAOR-FACT": Route(A["FAOR"], A["FACT"], [ll(-28.5, 25), ll(-31, 22)], 37000, "xml-pln", 5.0,
-                       "southern hemisphere from a field at 5558 ft: " + BASE_LIMIT, False),
+                       "southern hemisphere from a field at 5558 ft", False),
     "SAEZ-SCEL": Route(A["SAEZ"], A["SCEL"], [ll(-34.5, -62), ll(-33.5, -66), ll(-33.2, -69)], 37000, "ofp", 5.0,
-                       "southern hemisphere across the Andes: " + BASE_LIMIT, False),
+                       "southern hemisphere across the Andes", False),
     "NZAA-NZWN": Route(A["NZAA"], A["NZWN"], [ll(-38.5, 175.3), ll(-40, 175.2)], 33000, "gpx", 5.0,
-                       "southern hemisphere: " + BASE_LIMIT + "; the take-off faces runway 23L, 90 degrees off the first leg", False),
+                       "southern hemisphere", False),
     "SLLP-SPJC": Route(A["SLLP"], A["SPJC"], [ll(-16, -70), ll(-14, -74)], 37000, "fms", 5.0,
-                       "from a field at 13325 ft in the southern hemisphere: " + BASE_LIMIT, False),
+                       "from a field at 13325 ft in the southern hemisphere", False),
     "WSSS-WIII": Route(A["WSSS"], A["WIII"], [ll(0.5, 104.5), ll(-2, 105.5), ll(-4.5, 106.3)], 35000, "xml-pln", 5.0,
-                       "south across the equator: " + BASE_LIMIT, False),
+                       "south across the equator", False),
     # Airports above 5000 ft.
     "SKBO-SEQM": Route(A["SKBO"], A["SEQM"], [ll(3, -75.5), ll(1, -77)], 33000, "ofp", 5.0,
-                       "from a field at 8361 ft to one at 7841 ft, across the equator: " + BASE_LIMIT, False),
+                       "from a field at 8361 ft to one at 7841 ft, across the equator", False),
     "KDEN-KASE": Route(A["KDEN"], A["KASE"], [N["DEN"], N["DBL"]], 17000, "fs9-pln", 6.0,
-                       "from 5434 ft to 7820 ft: " + TURN_LIMIT.format(deg=83, at="DBL", kt=280), False),
+                       "from 5434 ft to 7820 ft", False),
     # Hops under 60 NM.
     "PHNL-PHMK": Route(A["PHNL"], A["PHMK"], [N["MKK"]], 8000, "gpx", 5.0,
-                       "a hop of 48 NM: " + BASE_LIMIT, False),
+                       "a hop of 48 NM", False),
     "KSFO-KSJC": Route(A["KSFO"], A["KSJC"], [N["OSI"]], 6000, "xml-pln", 6.0,
-                       "a hop of 32 NM: " + TURN_LIMIT.format(deg=63, at="OSI", kt=250) + "; the take-off faces runway 28R, 80 degrees off the first leg", False),
+                       "a hop of 31 NM", False),
     # Turns of more than 90 degrees.
     "KLAX-KSAN": Route(A["KLAX"], A["KSAN"], [N["SXC"], N["SLI"], N["OCN"], N["MZB"]], 14000, "fms", 8.0,
-                       TURN_LIMIT.format(deg=143, at="SXC", kt=290) + "; another of 99 degrees at SLI", True),
+                       "turns of more than 90 degrees at SXC and SLI", True),
     # A long haul of more than 100 points.
     "KSFO-KJFK": Route(A["KSFO"], A["KJFK"], transcon_points(), 37000, "ofp", 6.0,
-                       "2250 NM along the great circle in points 0.4 degree of longitude apart: " + BASE_LIMIT, False),
+                       "2250 NM along the great circle in points 0.4 degree of longitude apart", False),
 }
 
 
@@ -518,11 +520,32 @@ def import_options(r):
     return opts
 
 
+def reason(r):
+    """What the route is for, its largest turn, and the turn from the
+    runway to the first leg when the take-off must make one (flown from
+    400 ft up, before the first waypoint)."""
+    d = r.departure
+    pts = [(d.ident, d.lat, d.lon)] + [(p.ident, p.lat, p.lon) for p in r.points] + \
+          [(r.arrival.ident, r.arrival.lat, r.arrival.lon)]
+    largest, at = 0.0, ""
+    for i in range(1, len(pts) - 1):
+        a, b, c = pts[i - 1][1:], pts[i][1:], pts[i + 1][1:]
+        t = turn(bearing(a, b), bearing(b, c))
+        if t > largest:
+            largest, at = t, pts[i][0]
+    words = r.reason + ": " + (TURN_LIMIT % (largest, at) if largest > 45 else BASE_LIMIT)
+    off = turn(float(d.runway.split("/")[1]), bearing((d.lat, d.lon), pts[1][1:]))
+    if off > 45:
+        words += "; the take-off turns %.0f degrees from runway %s to the first leg" % (
+            off, d.runway.split("/")[0])
+    return words
+
+
 def route_list():
     lines = ["# The flight corpus (written by make_routes.py): one route a line,",
              "#   FILE | LARGEST DISTANCE FROM THE ROUTE, NM | fmcplan import OPTIONS | WHY THAT LIMIT"]
     for name, r in ROUTES.items():
-        lines.append("routes/%s | %.1f | %s | %s" % (file_name(name, r), r.limit_nm, " ".join(import_options(r)), r.reason))
+        lines.append("routes/%s | %.1f | %s | %s" % (file_name(name, r), r.limit_nm, " ".join(import_options(r)), reason(r)))
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
