@@ -20,7 +20,8 @@ command -v gcovr >/dev/null || {
 
 if [ ! -f "$build/build.ninja" ]; then
     cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_C_FLAGS="--coverage" -DCMAKE_CXX_FLAGS="--coverage" \
+        -DCMAKE_C_FLAGS="--coverage -fprofile-update=atomic" \
+        -DCMAKE_CXX_FLAGS="--coverage -fprofile-update=atomic" \
         -DCMAKE_EXE_LINKER_FLAGS="--coverage" -DCMAKE_SHARED_LINKER_FLAGS="--coverage" \
         -DGAUGES_FAULTS=ON
 fi
