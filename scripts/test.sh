@@ -115,9 +115,9 @@ step_tsan() {
 
 # Every fuzz target (clang's libFuzzer with ASan and UBSan; the gauge
 # libraries and simhost's host compiled with the fuzzer's coverage), run one
-# after another over their seeds, 270 s in all for the gauges' and simhost's
-# and 120 s for the six of the plan tool; longer by hand with
-# tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...].
+# after another over their seeds, within five minutes in all: 190 s for the
+# gauges' and simhost's six and 100 s for the six of the plan tool; longer
+# by hand with tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...].
 step_fuzz() {
     install_packages clang libclang-rt-14-dev
     echo "== build/fuzz: fuzz targets (clang, libFuzzer)"
@@ -133,10 +133,10 @@ step_fuzz() {
         binary=$(basename "$binary" _fuzz)
         if [[ $binary == fmcplan_* ]]; then tool+=("$binary"); else names+=("$binary"); fi
     done
-    echo "== fuzz targets of the gauges and simhost, 270 s in all"
-    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 270 "${names[@]}"
-    echo "== fuzz targets of the plan tool, 120 s in all"
-    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 120 "${tool[@]}"
+    echo "== fuzz targets of the gauges and simhost, 190 s in all"
+    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 190 "${names[@]}"
+    echo "== fuzz targets of the plan tool, 100 s in all"
+    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 100 "${tool[@]}"
 }
 
 # The Windows build (mingw-w64 i686): objdump and raw-byte checks of the
