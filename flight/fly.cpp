@@ -21,8 +21,10 @@
 
 #include "platform/platform.h"
 #include "flight/aircraft.h"
+#include "flight/command_line.h"
 #include "flight/fly_cockpit.h"
 #include "flight/fly_flight.h"
+#include "flight/fly_gauges.h"
 #include "flight/fly_plan.h"
 #include "flight/fly_source.h"
 #include "flight/fly_summary.h"
@@ -30,7 +32,6 @@
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
-#include "simhost/module_loader.h"
 #include "simhost/render.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
@@ -56,30 +57,15 @@ struct FlyOptions {
     bool simulatedClock = false; // --time simulated
 };
 
-// A usage error: what is wrong, then where the options are explained.
-int usage_error(const std::string &what)
-{
-    std::fprintf(stderr, "simhost fly: %s\nRun 'simhost fly --help' for its options.\n", what.c_str());
-    return 2;
-}
-
 // Reads the options into `o`; false with what is wrong in `error`.
 bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
 {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        bool known = arg == "--plan" || arg == "--out" || arg == "--gauges" || arg == "--scale" ||
-                     arg == "--limit" || arg == "--time";
-        if (!known) {
-            *error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + arg + "'"
-                                                     : "unexpected argument '" + arg + "'";
+        const char *v = OptionValue(argc, argv, &i, {"--plan", "--out", "--gauges", "--scale", "--limit", "--time"},
+                                    error);
+        if (v == nullptr)
             return false;
-        }
-        if (i + 1 >= argc) {
-            *error = arg + " needs a value";
-            return false;
-        }
-        const char *v = argv[++i];
         char *end = nullptr;
         if (arg == "--plan")
             o->plan = v;
@@ -147,47 +133,15 @@ int terminal_columns()
     return 80;
 }
 
-// A gauge library by name: in --gauges, in $SIMHOST_GAUGE_DIR, beside
-// simhost, or where the build tree puts it (simhost/../fmc, ../panel).
-std::string find_library(const std::string &name, const char *buildFolder, const FlyOptions &o,
-                         const fs::path &programDir)
-{
-    std::string file = name + LibrarySuffix();
-    std::vector<fs::path> candidates;
-    if (!o.gauges.empty())
-        candidates.push_back(fs::path(o.gauges) / file);
-    if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
-        candidates.push_back(fs::path(dir) / file);
-    candidates.push_back(programDir / file);
-    candidates.push_back(programDir / ".." / buildFolder / file);
-    for (const fs::path &c : candidates) {
-        std::error_code ignored;
-        if (fs::is_regular_file(c, ignored))
-            return fs::absolute(c, ignored).lexically_normal().string();
-    }
-    return std::string();
-}
-
+// Loads a gauge onto the host; null, with the reason printed, when it
+// does not load.
 Gauge *load(const std::string &path, const std::string &name)
 {
     std::string why;
-    std::unique_ptr<Gauge> gauge = Gauge::Load(path, name, &why);
-    if (!gauge) {
-        std::fprintf(stderr, "simhost fly: cannot load %s: %s\n", path.c_str(), why.c_str());
-        return nullptr;
-    }
-    gauge->path = path;
-    Host().gauges.push_back(std::move(gauge));
-    return Host().gauges.back().get();
-}
-
-void unload_all()
-{
-    auto &gauges = Host().gauges;
-    while (!gauges.empty()) {
-        gauges.back()->Unload();
-        gauges.pop_back();
-    }
+    Gauge *gauge = LoadHostGauge(path, name, &why);
+    if (gauge == nullptr)
+        std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
+    return gauge;
 }
 
 // A fresh working folder: the plan alone under NavData/FlightPlans (the
@@ -250,13 +204,6 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
         return false;
     }
     return write_picture(path, canvas, written);
-}
-
-void setup_frame()
-{
-    if (SimulatedClockOn())
-        AdvanceSimulatedClock(SimulatedClockNow() + ScriptFrameSeconds * 1000.0);
-    RunHostFrame(ScriptFrameSeconds, 0.0, nullptr);
 }
 
 // A flight of its own: unless GAUGE_SHM_PREFIX says otherwise, the gauges'
@@ -331,7 +278,7 @@ int FlyCommand(int argc, char **argv)
     FlyOptions o;
     std::string wrong;
     if (!parse(argc, argv, &o, &wrong))
-        return usage_error(wrong);
+        return CommandUsageError("fly", wrong);
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
     fs::path out = fs::absolute(o.out, ignored);
@@ -344,8 +291,8 @@ int FlyCommand(int argc, char **argv)
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
         return 2;
     }
-    std::string fmcPath = find_library("NavComputer", "fmc", o, programDir);
-    std::string panelPath = find_library("GuidancePanel", "panel", o, programDir);
+    std::string fmcPath = FindGaugeLibrary("NavComputer", "fmc", o.gauges, programDir);
+    std::string panelPath = FindGaugeLibrary("GuidancePanel", "panel", o.gauges, programDir);
     if (fmcPath.empty() || panelPath.empty()) {
         std::fprintf(stderr, "simhost fly: cannot find the %s library (give --gauges DIR)\n",
                      fmcPath.empty() ? "NavComputer" : "GuidancePanel");
@@ -382,11 +329,11 @@ int FlyCommand(int argc, char **argv)
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
     if (panel == nullptr) {
-        unload_all();
+        UnloadHostGauges();
         return 2;
     }
     for (int i = 0; i < SettleFrames; ++i)
-        setup_frame();
+        SetupFrame();
 
     if (o.simulatedClock)
         std::printf("simhost fly: %s, %.1f NM, simulated clock\n", plan.name.c_str(),
@@ -395,14 +342,14 @@ int FlyCommand(int argc, char **argv)
         std::printf("simhost fly: %s, %.1f NM, time scale %g\n", plan.name.c_str(),
                     plan.waypoints.back().distanceNm, o.scale);
     std::vector<std::string> written;
-    if (!SelectFmcPlan(*fmc, plan.name, setup_frame, &why)) {
+    if (!SelectFmcPlan(*fmc, plan.name, SetupFrame, &why)) {
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
-        unload_all();
+        UnloadHostGauges();
         return 1;
     }
     write_gauge(*fmc, FmcPictureScale, out / "fmc-route.png", &written);
     PressFmcKey(*fmc, FmcKey::Legs);
-    setup_frame();
+    SetupFrame();
     write_gauge(*fmc, FmcPictureScale, out / "fmc-legs.png", &written);
 
     FlightSetup setup;
@@ -418,7 +365,7 @@ int FlyCommand(int argc, char **argv)
     FlightRecord record;
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
-    unload_all();
+    UnloadHostGauges();
 
     if (pictures.cruise) {
         write_picture(out / "fmc-progress-cruise.png", pictures.fmcCruise, &written);

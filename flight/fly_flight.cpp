@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "flight/fly_cockpit.h"
+#include "flight/fly_watch.h"
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
@@ -36,8 +37,6 @@ constexpr double LongestFrame = 0.25;     // simulated seconds
 constexpr double SampleEvery = 1.0;       // simulated seconds between track samples
 constexpr double CruiseSettled = 20.0;    // simulated seconds level at cruise before its pictures
 constexpr double CruiseBand = 300.0;      // feet around the cruise altitude
-constexpr double AfterEnd = 2.0;          // simulated seconds flown after the end, for the pictures
-constexpr double LoneEndWait = 15.0;      // EXEC ended without a disconnection, or the reverse
 constexpr double ProgressEvery = 0.2;     // wall seconds between rewrites of the live line
 constexpr int MostBarCells = 30, FewestBarCells = 5; // the live line's bar, as the terminal allows
 
@@ -45,11 +44,9 @@ struct Watch {
     const FlightSetup &setup;
     FlightRecord &record;
     FlightPictures &pictures;
-    int to = 1;               // the FMC's TO waypoint as the PROGRESS page shows it
-    bool execSeen = false, autopilotSeen = false;
+    RouteWatch route;
     double nextSample = 0.0;
     double cruiseSince = -1.0;
-    double endAt = -1.0;      // simulated time at which the flight stops
     double nextProgress = 0.0;
     int lastTenth = -1;
     Clock::duration pausedWall{};
@@ -57,53 +54,7 @@ struct Watch {
 
 double value(uint32_t token) { return Host().variables.Get(token); }
 
-FlightMoment moment_now(double time)
-{
-    const simhost::FlightModel &m = HostAircraft();
-    return {true, time, m.latitude(), m.longitude(), m.altitudeFeet()};
-}
-
-void sample(Watch &w, double time)
-{
-    namespace t = simhost::token;
-    const simhost::FlightModel &m = HostAircraft();
-    TrackSample s;
-    s.time = time;
-    s.lat = m.latitude();
-    s.lon = m.longitude();
-    s.altitudeFt = m.altitudeFeet();
-    s.speedKt = value(t::Airspeed);
-    s.heading = value(t::Heading);
-    s.vsFpm = m.verticalSpeed();
-    s.selectedHeading = value(t::SelectedHeading);
-    s.selectedAltitude = value(t::SelectedAltitude);
-    s.selectedVs = value(t::SelectedVs);
-    s.selectedSpeed = value(t::SelectedSpeed);
-    s.autopilot = value(t::ApMaster) != 0.0;
-    s.autothrottle = value(t::Autothrottle) != 0.0;
-    s.headingMode = value(t::HeadingMode) != 0.0;
-    s.altitudeHold = value(t::AltitudeHold) != 0.0;
-    s.phase = m.phase();
-    s.to = w.to;
-    w.record.track.push_back(s);
-}
-
-// The FMC's TO waypoint moved on: the one it left was sequenced, in order
-// when the new one is the next of the plan.
-void follow_sequencing(Watch &w, double time)
-{
-    const std::vector<PlanWaypoint> &plan = w.setup.plan->waypoints;
-    std::string ident = ProgressToIdent(*w.setup.fmc);
-    if (ident.empty() || ident == plan[w.to].label)
-        return;
-    for (size_t j = w.to + 1; j < plan.size(); ++j)
-        if (plan[j].label == ident) {
-            const simhost::FlightModel &m = HostAircraft();
-            w.record.sequenced.push_back({w.to, j == (size_t)w.to + 1, time, m.latitude(), m.longitude()});
-            w.to = (int)j;
-            return;
-        }
-}
+void sample(Watch &w, double time) { w.record.track.push_back(TrackSampleNow(time, w.route.to)); }
 
 void picture(const Gauge &gauge, int scale, Canvas *out)
 {
@@ -116,7 +67,7 @@ void progress(Watch &w, double time, double wall, bool last)
 {
     const FlyPlan &plan = *w.setup.plan;
     const simhost::FlightModel &m = HostAircraft();
-    const PlanWaypoint &to = plan.waypoints[w.to];
+    const PlanWaypoint &to = plan.waypoints[w.route.to];
     double toGo = DistanceNm({m.latitude(), m.longitude()}, {to.lat, to.lon});
     double total = std::max(plan.waypoints.back().distanceNm, 0.1);
     double share = std::clamp((to.distanceNm - toGo) / total, 0.0, 1.0);
@@ -158,19 +109,12 @@ bool observe(Watch &w, double time, double wall)
         sample(w, time);
         w.nextSample += SampleEvery;
     }
-    follow_sequencing(w, time);
-
-    w.execSeen = w.execSeen || FmcExecShown(*w.setup.fmc);
-    if (w.execSeen && FmcExecOffShown(*w.setup.fmc) && !w.record.execEnded.happened)
-        w.record.execEnded = moment_now(time);
+    FollowSequencing(w.route, *w.setup.plan, *w.setup.fmc, time, w.record);
+    WatchRouteEnd(w.route, *w.setup.fmc, time, w.record);
     // A fault report takes the bottom line's place.
     std::string bottom = FmcBottomLine(*w.setup.fmc);
     if (w.record.fmcFault.empty() && bottom.find("EXCEPTION") != std::string::npos)
         w.record.fmcFault = bottom + ", " + ClockText(time) + " flown";
-    bool autopilot = value(simhost::token::ApMaster) != 0.0;
-    w.autopilotSeen = w.autopilotSeen || autopilot;
-    if (w.autopilotSeen && !autopilot && !w.record.autopilotOff.happened)
-        w.record.autopilotOff = moment_now(time);
 
     const simhost::FlightModel &m = HostAircraft();
     bool level = std::string(m.phase()) == "cruise" &&
@@ -188,18 +132,11 @@ bool observe(Watch &w, double time, double wall)
         w.pausedWall += Clock::now() - before;
     }
 
-    if (w.endAt < 0.0) {
-        const FlightMoment &e = w.record.execEnded, &a = w.record.autopilotOff;
-        if (e.happened && a.happened)
-            w.endAt = time + AfterEnd;
-        else if (e.happened || a.happened)
-            w.endAt = (e.happened ? e.time : a.time) + LoneEndWait;
-        else if (time >= w.setup.limitSeconds) {
-            w.record.timedOut = true;
-            w.endAt = time;
-        }
+    if (w.route.endAt < 0.0 && time >= w.setup.limitSeconds) {
+        w.record.timedOut = true;
+        w.route.endAt = time;
     }
-    bool over = w.endAt >= 0.0 && time >= w.endAt;
+    bool over = w.route.endAt >= 0.0 && time >= w.route.endAt;
     progress(w, time, wall, over);
     return !over;
 }
@@ -221,7 +158,7 @@ void RunHostFrame(double seconds, double time, FlightRecord *record)
 
 void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pictures)
 {
-    Watch w{setup, *record, *pictures};
+    Watch w{setup, *record, *pictures, RouteWatch()};
     record->scale = setup.scale;
     record->simulatedClock = setup.simulatedClock;
     const double clockStart = setup.simulatedClock ? SimulatedClockNow() : 0.0;

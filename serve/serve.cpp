@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "flight/command_line.h"
 #include "serve/board.h"
 #include "serve/http_api.h"
 #include "serve/mailbox.h"
@@ -25,13 +26,6 @@ std::atomic<bool> interrupted{false};
 
 void on_signal(int) { interrupted.store(true); }
 
-// A usage error: what is wrong, then where the options are explained.
-int usage_error(const std::string &what)
-{
-    std::fprintf(stderr, "simhost serve: %s\nRun 'simhost serve --help' for its options.\n", what.c_str());
-    return 2;
-}
-
 // Reads the options into `o`; false with what is wrong in `error`.
 bool parse(int argc, char **argv, ServeOptions *o, std::string *error)
 {
@@ -41,18 +35,9 @@ bool parse(int argc, char **argv, ServeOptions *o, std::string *error)
             o->exec = true;
             continue;
         }
-        bool known = arg == "--plan" || arg == "--dir" || arg == "--listen" || arg == "--gauges" ||
-                     arg == "--scale";
-        if (!known) {
-            *error = arg.size() > 1 && arg[0] == '-' ? "unknown option '" + arg + "'"
-                                                     : "unexpected argument '" + arg + "'";
+        const char *v = OptionValue(argc, argv, &i, {"--plan", "--dir", "--listen", "--gauges", "--scale"}, error);
+        if (v == nullptr)
             return false;
-        }
-        if (i + 1 >= argc) {
-            *error = arg + " needs a value";
-            return false;
-        }
-        const char *v = argv[++i];
         char *end = nullptr;
         if (arg == "--plan")
             o->plan = v;
@@ -111,9 +96,9 @@ int ServeCommand(int argc, char **argv)
     ServeAddress address;
     std::string wrong;
     if (!parse(argc, argv, &options, &wrong))
-        return usage_error(wrong);
+        return CommandUsageError("serve", wrong);
     if (!ParseServeAddress(options.listen, &address))
-        return usage_error("--listen takes HOST:PORT, not '" + options.listen + "'");
+        return CommandUsageError("serve", "--listen takes HOST:PORT, not '" + options.listen + "'");
     bool loopback = address.host == "localhost" || address.host == "::1" || address.host.rfind("127.", 0) == 0;
     if (!loopback)
         std::fprintf(stderr, "simhost serve: warning: %s is not a loopback address; anyone who reaches it can "

@@ -25,7 +25,9 @@
 #include "flight/aircraft.h"
 #include "flight/fly_cockpit.h"
 #include "flight/fly_flight.h"
+#include "flight/fly_gauges.h"
 #include "flight/fly_summary.h"
+#include "flight/fly_watch.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
 #include "simhost/simulated_clock.h"
@@ -38,24 +40,13 @@ namespace {
 constexpr double LongestFrame = 0.25;  // simulated seconds
 constexpr double LagLimit = 2.0;       // simulated seconds behind before the pace is reset
 constexpr double SampleEvery = 1.0;    // simulated seconds between track samples
-constexpr double AfterEnd = 2.0;       // simulated seconds flown after the end of the route
-constexpr double LoneEndWait = 15.0;   // EXEC ended without a disconnection, or the reverse
 constexpr int SettleFrames = 5;        // frames at rest after loading, before the first click
-
-double value(uint32_t token) { return Host().variables.Get(token); }
 
 double thread_cpu_seconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
-
-void setup_frame()
-{
-    if (SimulatedClockOn())
-        AdvanceSimulatedClock(SimulatedClockNow() + ScriptFrameSeconds * 1000.0);
-    RunHostFrame(ScriptFrameSeconds, 0.0, nullptr);
 }
 
 std::string read_whole(const fs::path &path)
@@ -124,26 +115,7 @@ void ServeSession::FlyFrame(double step)
 
 void ServeSession::Sample()
 {
-    namespace t = simhost::token;
-    const simhost::FlightModel &m = HostAircraft();
-    TrackSample s;
-    s.time = time_;
-    s.lat = m.latitude();
-    s.lon = m.longitude();
-    s.altitudeFt = m.altitudeFeet();
-    s.speedKt = value(t::Airspeed);
-    s.heading = value(t::Heading);
-    s.vsFpm = m.verticalSpeed();
-    s.selectedHeading = value(t::SelectedHeading);
-    s.selectedAltitude = value(t::SelectedAltitude);
-    s.selectedVs = value(t::SelectedVs);
-    s.selectedSpeed = value(t::SelectedSpeed);
-    s.autopilot = value(t::ApMaster) != 0.0;
-    s.autothrottle = value(t::Autothrottle) != 0.0;
-    s.headingMode = value(t::HeadingMode) != 0.0;
-    s.altitudeHold = value(t::AltitudeHold) != 0.0;
-    s.phase = m.phase();
-    s.to = to_;
+    TrackSample s = TrackSampleNow(time_, watch_.to);
     record_.track.push_back(s);
     board_.AddTrackPoint(s.lat, s.lon);
 }
@@ -156,33 +128,11 @@ void ServeSession::Observe()
         Sample();
         nextSample_ += SampleEvery;
     }
-    const simhost::FlightModel &m = HostAircraft();
-    std::string ident = ProgressToIdent(*fmc_);
-    if (!ident.empty() && ident != plan_.waypoints[to_].label)
-        for (size_t j = to_ + 1; j < plan_.waypoints.size(); ++j)
-            if (plan_.waypoints[j].label == ident) {
-                record_.sequenced.push_back({to_, j == (size_t)to_ + 1, time_, m.latitude(), m.longitude()});
-                to_ = (int)j;
-                break;
-            }
+    FollowSequencing(watch_, plan_, *fmc_, time_, record_);
     if (ended_)
         return;
-    auto moment = [&] { return FlightMoment{true, time_, m.latitude(), m.longitude(), m.altitudeFeet()}; };
-    execSeen_ = execSeen_ || FmcExecShown(*fmc_);
-    if (execSeen_ && FmcExecOffShown(*fmc_) && !record_.execEnded.happened)
-        record_.execEnded = moment();
-    bool autopilot = value(simhost::token::ApMaster) != 0.0;
-    autopilotSeen_ = autopilotSeen_ || autopilot;
-    if (autopilotSeen_ && !autopilot && !record_.autopilotOff.happened)
-        record_.autopilotOff = moment();
-    if (endAt_ < 0.0) {
-        const FlightMoment &e = record_.execEnded, &a = record_.autopilotOff;
-        if (e.happened && a.happened)
-            endAt_ = time_ + AfterEnd;
-        else if (e.happened || a.happened)
-            endAt_ = (e.happened ? e.time : a.time) + LoneEndWait;
-    }
-    if (endAt_ >= 0.0 && time_ >= endAt_) {
+    WatchRouteEnd(watch_, *fmc_, time_, record_);
+    if (watch_.endAt >= 0.0 && time_ >= watch_.endAt) {
         Sample();
         record_.simulatedSeconds = time_;
         ended_ = true;
@@ -303,25 +253,14 @@ bool ServeSession::StartFlight(std::string *error)
     SetGaugeTimeScale(options_.scale);
     gaugeScale_ = options_.scale;
     std::string why;
-    std::unique_ptr<Gauge> fmc = Gauge::Load(fmcPath_, "NavComputer", &why);
-    if (!fmc) {
-        *error = "cannot load " + fmcPath_ + ": " + why;
-        return false;
-    }
-    fmc->path = fmcPath_;
-    Host().gauges.push_back(std::move(fmc));
-    fmc_ = Host().gauges.back().get();
-    std::unique_ptr<Gauge> panel = Gauge::Load(panelPath_, "GuidancePanel", &why);
-    if (!panel) {
-        *error = "cannot load " + panelPath_ + ": " + why;
+    fmc_ = LoadHostGauge(fmcPath_, "NavComputer", error);
+    panel_ = fmc_ != nullptr ? LoadHostGauge(panelPath_, "GuidancePanel", error) : nullptr;
+    if (panel_ == nullptr) {
         UnloadGauges();
         return false;
     }
-    panel->path = panelPath_;
-    Host().gauges.push_back(std::move(panel));
-    panel_ = Host().gauges.back().get();
     for (int i = 0; i < SettleFrames; ++i)
-        setup_frame();
+        SetupFrame();
     // The new libraries' bitmaps are decoded afresh.
     for (int i = 0; i < 2; ++i) {
         submitted_[i] = false;
@@ -331,10 +270,9 @@ bool ServeSession::StartFlight(std::string *error)
     record_ = FlightRecord();
     record_.scale = options_.scale;
     time_ = 0.0;
-    to_ = 1;
-    execSeen_ = autopilotSeen_ = ended_ = paused_ = false;
+    watch_ = RouteWatch();
+    ended_ = paused_ = false;
     nextSample_ = 0.0;
-    endAt_ = -1.0;
     outcome_.clear();
     ++flight_;
     board_.StartTrack(flight_);
@@ -343,11 +281,11 @@ bool ServeSession::StartFlight(std::string *error)
     clockStart_ = SimulatedClockOn() ? SimulatedClockNow() : 0.0;
 
     if (options_.exec) {
-        if (!SelectFmcPlan(*fmc_, plan_.name, setup_frame, &why)) {
+        if (!SelectFmcPlan(*fmc_, plan_.name, SetupFrame, &why)) {
             Say(why, true);
         } else {
             PressFmcKey(*fmc_, FmcKey::Legs);
-            setup_frame();
+            SetupFrame();
             PressFmcKey(*fmc_, FmcKey::Exec);
             PressFmcKey(*fmc_, FmcKey::Prog);
         }
@@ -360,11 +298,7 @@ bool ServeSession::StartFlight(std::string *error)
 void ServeSession::UnloadGauges()
 {
     fmc_ = panel_ = nullptr;
-    auto &gauges = Host().gauges;
-    while (!gauges.empty()) {
-        gauges.back()->Unload();
-        gauges.pop_back();
-    }
+    UnloadHostGauges();
 }
 
 void ServeSession::Close() { UnloadGauges(); }

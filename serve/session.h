@@ -24,6 +24,7 @@
 #include "serve/painter.h"
 #include "flight/fly_plan.h"
 #include "flight/fly_record.h"
+#include "flight/fly_watch.h"
 #include "simhost/render.h"
 
 class Gauge;
@@ -121,10 +122,8 @@ private:
     double clockStart_ = 0.0;   // the simulated clock (ms) at the flight's start
 
     // The watch of the flight, as simhost fly keeps it.
-    int to_ = 1;
-    bool execSeen_ = false, autopilotSeen_ = false;
+    RouteWatch watch_;
     double nextSample_ = 0.0;
-    double endAt_ = -1.0;
     bool ended_ = false;
     std::string outcome_;
 

@@ -177,8 +177,8 @@ void ServeSession::PublishState()
     namespace t = simhost::token;
     const simhost::FlightModel &m = HostAircraft();
     json to = {{"ident", ""}, {"distanceNm", nullptr}};
-    if (to_ >= 0 && (size_t)to_ < plan_.waypoints.size()) {
-        const PlanWaypoint &w = plan_.waypoints[to_];
+    if (watch_.to >= 0 && (size_t)watch_.to < plan_.waypoints.size()) {
+        const PlanWaypoint &w = plan_.waypoints[watch_.to];
         to = {{"ident", utf8_of(w.label)}, {"distanceNm", DistanceNm({m.latitude(), m.longitude()}, {w.lat, w.lon})}};
     }
     // The FMC's text lines as last rendered, for tests and screen readers.

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "flight/fly_gauges.h"
 #include "serve/plan_source.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
-#include "simhost/module_loader.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 
@@ -35,27 +35,6 @@ bool is_plan_file(const fs::directory_entry &entry)
     std::string ext = entry.path().extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return (char)std::tolower(c); });
     return ext == ".pln";
-}
-
-// A gauge library by name: in --gauges, in $SIMHOST_GAUGE_DIR, beside
-// simhost, or where the build tree puts it (simhost/../fmc, ../panel).
-std::string find_library(const std::string &name, const char *buildFolder, const std::string &gauges,
-                         const fs::path &programDir)
-{
-    std::string file = name + LibrarySuffix();
-    std::vector<fs::path> candidates;
-    if (!gauges.empty())
-        candidates.push_back(fs::path(gauges) / file);
-    if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
-        candidates.push_back(fs::path(dir) / file);
-    candidates.push_back(programDir / file);
-    candidates.push_back(programDir / ".." / buildFolder / file);
-    for (const fs::path &c : candidates) {
-        std::error_code ignored;
-        if (fs::is_regular_file(c, ignored))
-            return fs::absolute(c, ignored).lexically_normal().string();
-    }
-    return std::string();
 }
 
 // A fresh folder under the system's temporary folder.
@@ -135,8 +114,8 @@ fs::path ServeSession::PlanFile(const fs::path &folder, const std::string &name)
 bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir, std::string *error)
 {
     options_ = options;
-    fmcPath_ = find_library("NavComputer", "fmc", options.gauges, programDir);
-    panelPath_ = find_library("GuidancePanel", "panel", options.gauges, programDir);
+    fmcPath_ = FindGaugeLibrary("NavComputer", "fmc", options.gauges, programDir);
+    panelPath_ = FindGaugeLibrary("GuidancePanel", "panel", options.gauges, programDir);
     if (fmcPath_.empty() || panelPath_.empty()) {
         *error = std::string("cannot find the ") + (fmcPath_.empty() ? "NavComputer" : "GuidancePanel") +
                  " library (give --gauges DIR)";
