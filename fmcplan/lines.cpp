@@ -5,13 +5,13 @@ namespace fmcplan {
 
 static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-static std::string_view trim(std::string_view s)
+std::string_view TrimBlanks(std::string_view text)
 {
-    while (!s.empty() && is_blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::vector<TextLine> SplitLines(std::string_view text)
@@ -54,7 +54,7 @@ std::vector<std::string_view> SplitTrimmed(std::string_view line, char separator
     size_t start = 0;
     for (;;) {
         size_t at = line.find(separator, start);
-        fields.push_back(trim(line.substr(start, at == std::string_view::npos ? std::string_view::npos
+        fields.push_back(TrimBlanks(line.substr(start, at == std::string_view::npos ? std::string_view::npos
                                                                                : at - start)));
         if (at == std::string_view::npos)
             return fields;

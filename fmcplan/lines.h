@@ -13,6 +13,8 @@ struct TextLine {
 };
 
 std::vector<TextLine> SplitLines(std::string_view text);
+// The text without the blanks, tabs and line ends around it.
+std::string_view TrimBlanks(std::string_view text);
 // Fields separated by runs of blanks or tabs.
 std::vector<std::string_view> SplitBlanks(std::string_view line);
 // Fields separated by `separator`, each trimmed of blanks.

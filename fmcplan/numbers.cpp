@@ -5,19 +5,11 @@
 #include <cmath>
 #include <vector>
 
+#include "fmcplan/lines.h"
+
 namespace fmcplan {
 
-static bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 static bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-static std::string_view trim(std::string_view s)
-{
-    while (!s.empty() && is_blank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 // from_chars on the text, with a leading "+" allowed; sets `used`.
 static std::optional<double> read_number(std::string_view s, size_t *used)
@@ -36,7 +28,7 @@ static std::optional<double> read_number(std::string_view s, size_t *used)
 
 std::optional<double> ParseNumber(std::string_view text)
 {
-    text = trim(text);
+    text = TrimBlanks(text);
     size_t used = 0;
     auto value = read_number(text, &used);
     if (!value || used != text.size())
@@ -46,14 +38,14 @@ std::optional<double> ParseNumber(std::string_view text)
 
 std::optional<double> ParseLeadingNumber(std::string_view text)
 {
-    text = trim(text);
+    text = TrimBlanks(text);
     size_t used = 0;
     return read_number(text, &used);
 }
 
 std::optional<double> ParseAngle(std::string_view text, bool latitude)
 {
-    text = trim(text);
+    text = TrimBlanks(text);
     if (text.empty())
         return std::nullopt;
     const char positive = latitude ? 'N' : 'E', negative = latitude ? 'S' : 'W';
