@@ -208,6 +208,27 @@ static bool remove_if_left_behind(const char *path)
     return true;
 }
 
+// A fresh block `name` under `path`, in a few rounds: each retry follows
+// another creator's move on the name. A name in use ends the rounds with
+// CREATE_EXISTS, unless `freeLeftBehind` and it was left behind by a dead
+// creator: then it is removed and made again.
+static CreateOutcome create_rounds(const char *name, const char *path, uint32_t size, bool freeLeftBehind,
+                                   PlatformSharedBlock *block)
+{
+    for (int round = 0; round < 4; ++round) {
+        CreateOutcome outcome = create_fresh(path, size, block);
+        if (outcome == CREATE_DONE) {
+            snprintf(block->name, sizeof block->name, "%s", name);
+            return CREATE_DONE;
+        }
+        if (outcome == CREATE_FAILED)
+            return CREATE_FAILED;
+        if (outcome == CREATE_EXISTS && !(freeLeftBehind && remove_if_left_behind(path)))
+            return CREATE_EXISTS;
+    }
+    return CREATE_FAILED;
+}
+
 bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
@@ -216,16 +237,8 @@ bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBl
     char path[112];
     if (size == 0 || !block_path(name, path, sizeof path))
         return false;
-    // A few rounds: each retry follows another creator's move on the name.
-    for (int round = 0; round < 4; ++round) {
-        CreateOutcome outcome = create_fresh(path, size, block);
-        if (outcome == CREATE_DONE) {
-            snprintf(block->name, sizeof block->name, "%s", name);
-            return true;
-        }
-        if (outcome == CREATE_FAILED || (outcome == CREATE_EXISTS && !remove_if_left_behind(path)))
-            break;
-    }
+    if (create_rounds(name, path, size, true, block) == CREATE_DONE)
+        return true;
     memset(block, 0, sizeof *block);
     return false;
 }
@@ -238,18 +251,10 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     char path[112];
     if (!block_path(name, path, sizeof path))
         return false;
-    for (int round = 0; round < 4; ++round) {
-        CreateOutcome outcome = create_fresh(path, size, block);
-        if (outcome == CREATE_DONE) {
-            snprintf(block->name, sizeof block->name, "%s", name);
-            return true;
-        }
-        if (outcome == CREATE_FAILED)
-            return false;
-        if (outcome == CREATE_EXISTS)
-            return PlatformAttachSharedBlock(name, block);
-    }
-    return false;
+    CreateOutcome outcome = create_rounds(name, path, size, false, block);
+    if (outcome == CREATE_EXISTS)
+        return PlatformAttachSharedBlock(name, block);
+    return outcome == CREATE_DONE;
 }
 
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
