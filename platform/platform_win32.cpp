@@ -197,7 +197,11 @@ static bool map_block(HANDLE handle, const char *name, PlatformSharedBlock *bloc
     return true;
 }
 
-bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+// The block `name` of `size` bytes, made fresh; or, when `shareHeld`, the
+// one somebody already holds under that name, at its own size. Somebody
+// else's block is never shared otherwise. (A block whose holders all ended
+// is gone with them; the system keeps no name behind.)
+static bool make_block(const char *name, uint32_t size, bool shareHeld, PlatformSharedBlock *block)
 {
     memset(block, 0, sizeof *block);
     if (name == nullptr || size == 0 || size > 0x7FFFFFFF)
@@ -206,6 +210,10 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     if (handle == nullptr)
         return false;
     bool existed = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (existed && !shareHeld) {
+        CloseHandle(handle);
+        return false;
+    }
     if (!existed)
         record_size(name, size);
     if (!map_block(handle, name, block)) {
@@ -220,29 +228,14 @@ bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBloc
     return true;
 }
 
+bool PlatformOpenSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
+{
+    return make_block(name, size, true, block);
+}
+
 bool PlatformCreateSharedBlock(const char *name, uint32_t size, PlatformSharedBlock *block)
 {
-    memset(block, 0, sizeof *block);
-    if (name == nullptr || size == 0 || size > 0x7FFFFFFF)
-        return false;
-    HANDLE handle = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);
-    if (handle == nullptr)
-        return false;
-    // Somebody holds a block of that name: it is theirs, never shared. (A
-    // block whose holders all ended is gone with them; the system keeps no
-    // name behind.)
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(handle);
-        return false;
-    }
-    record_size(name, size);
-    if (!map_block(handle, name, block)) {
-        forget_size(name);
-        return false;
-    }
-    block->size = size;
-    block->created = 1;
-    return true;
+    return make_block(name, size, false, block);
 }
 
 bool PlatformAttachSharedBlock(const char *name, PlatformSharedBlock *block)
