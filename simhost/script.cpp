@@ -133,7 +133,8 @@ void Script::Execute(const ScriptLine &line)
         {"get", &Script::Get},       {"model", &Script::Model},   {"frame", &Script::Frame},
         {"click", &Script::Click},   {"sleep", &Script::Sleep},   {"screen", &Script::Screen},
         {"icons", &Script::Icons},   {"events", &Script::Events}, {"shm", &Script::Shm},
-        {"poke", &Script::Poke},     {"file", &Script::File},     {"png", &Script::Png},
+        {"poke", &Script::Poke},     {"file", &Script::File},     {"files", &Script::Files},
+        {"png", &Script::Png},
         {"kill", &Script::Kill},     {"unload", &Script::Unload}, {"trace", &Script::Trace},
         {"elements", &Script::Elements}, {"areas", &Script::Areas},   {"clock", &Script::Clock},
     };
@@ -538,6 +539,33 @@ void Script::File(const ScriptLine &line)
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PrintLine("file " + path + " " + std::to_string(bytes.size()) + " " + EscapeBytes(bytes));
+}
+
+// The names in a folder under DIR, sorted, each escaped as file bytes are:
+// what a gauge left there, temporary files included, whatever their names.
+void Script::Files(const ScriptLine &line)
+{
+    want_words(line, 1, 1, "files FOLDER");
+    std::string path(line.words[1]);
+    std::error_code failed;
+    fs::directory_iterator entry(native_path(path), failed);
+    std::vector<std::string> names;
+    for (; !failed && entry != fs::directory_iterator(); entry.increment(failed))
+        names.push_back(entry->path().filename().string());
+    if (failed) {
+        PrintLine("files " + path + " missing");
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    std::string text = "files " + path;
+    for (const std::string &name : names) {
+        // A blank inside a name is escaped too, so that each name is one word.
+        std::string escaped = EscapeBytes(name);
+        for (size_t at = escaped.find(' '); at != std::string::npos; at = escaped.find(' ', at))
+            escaped.replace(at, 1, "\\x20");
+        text += " " + escaped;
+    }
+    PrintLine(text);
 }
 
 // ---- Trace ------------------------------------------------------------------

@@ -57,6 +57,7 @@ private:
     void Shm(const ScriptLine &line);
     void Poke(const ScriptLine &line);
     void File(const ScriptLine &line);
+    void Files(const ScriptLine &line);
     void Png(const ScriptLine &line);
     void Kill(const ScriptLine &line);
     void Unload(const ScriptLine &line);
