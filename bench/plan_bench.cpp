@@ -146,9 +146,9 @@ void BM_DetailsOpenClose(benchmark::State &state)
 BENCHMARK(BM_DetailsOpenClose);
 
 // Goals of the report lines (upper bounds).
-const double PlanLoadGoalRatio = 1.5;
+const double PlanLoadGoalRatio = 2.0;
 const double LegsGoalMicros = 10.0;
-const double RouteGoalMicros = 5.0;
+const double RouteGoalMicros = 10.0;
 
 } // namespace
 

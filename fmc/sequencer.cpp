@@ -58,12 +58,16 @@ enum : uint32_t {
 static int32_t TowardZero(int32_t n) { return n > 0 ? n - 1 : n + 1; }
 
 // The deadline of the pause after a step sent now, one step after the
-// last deadline. A thread that fell a whole step behind (a busy machine)
-// starts afresh from now rather than sending the steps it missed at once.
+// last deadline, so that a wait that ended late (the system's timers are
+// coarse, more so at a high time scale) is made up by the next pause. A
+// thread that fell more than a second of gauge time behind (a stalled
+// machine) starts afresh from now rather than sending the steps it missed
+// at once.
+#define CATCH_UP_MS 1000.0
 static double NextDeadline(double last, double step)
 {
     double now = PlatformClock();
-    return last + step > now ? last + step : now + step;
+    return last + step + CATCH_UP_MS > now ? last + step : now + step;
 }
 
 // Pauses until `deadline`; kill's wake ends the pause early, and the

@@ -503,10 +503,12 @@ double PlatformClock(void)
 }
 
 // Waits for `handle` (or only for time, when it is null) until the clock
-// reaches `deadline`. The system waits in whole milliseconds only: the whole
-// ones are waited, then the fraction by yielding until the deadline, so that
-// no scaled step is cut to whole milliseconds and no error adds up from one
-// step to the next. True when the handle was signalled.
+// reaches `deadline`. The system waits in whole milliseconds only, and a
+// wait may end a little late: the whole milliseconds left are waited, then
+// the last fraction of one is spun out on the clock (yielding the processor
+// instead could lose it for a whole time slice on a busy machine). No scaled
+// step is cut to whole milliseconds, and no error adds up from one step to
+// the next. True when the handle was signalled.
 static bool wait_until(HANDLE handle, double deadline)
 {
     for (;;) {
@@ -515,17 +517,22 @@ static bool wait_until(HANDLE handle, double deadline)
                           : (deadline - PlatformClock()) / PlatformTimeScale();
         if (left <= 0.0)
             return handle != nullptr && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+        if (left < 1.0) {
+            // The handle is looked at once, then only the clock: under Wine
+            // every look at a handle is a round trip to another process.
+            if (handle != nullptr && WaitForSingleObject(handle, 0) == WAIT_OBJECT_0)
+                return true;
+            while (PlatformClock() < deadline)
+                YieldProcessor();
+            return false;
+        }
         DWORD ms = left >= 4294967294.0 ? 4294967294u : (DWORD)left;
         if (deadline == PLATFORM_FOREVER)
             ms = INFINITE;
-        if (handle != nullptr) {
-            if (WaitForSingleObject(handle, ms) == WAIT_OBJECT_0)
-                return true;
-        } else if (ms > 0) {
+        if (handle == nullptr)
             Sleep(ms);
-        }
-        if (ms == 0)
-            SwitchToThread();
+        else if (WaitForSingleObject(handle, ms) == WAIT_OBJECT_0)
+            return true;
     }
 }
 
