@@ -87,8 +87,10 @@ void PublishSharedAltitudes(void)
 // Clock time as "%02d%02dz".
 static void StampClock(char *out)
 {
-    TextFormat(out, 6, "%02d%02dz", TruncateToInt(Value(VAR_CLOCK_HOURS)),
-               TruncateToInt(Value(VAR_CLOCK_MINUTES)));
+    TextWriter w = TextWriterStart(out, 6);
+    TextWriteInt(&w, TruncateToInt(Value(VAR_CLOCK_HOURS)), 2, true);
+    TextWriteInt(&w, TruncateToInt(Value(VAR_CLOCK_MINUTES)), 2, true);
+    TextWriteChar(&w, 'z');
 }
 
 void EndExec(void)

@@ -39,8 +39,13 @@ static bool AngleText(char *text, size_t capacity, char hemisphere, int digits, 
     int32_t tenths = (int32_t)((minutes - m) * 10.0);
     // Both fractions are below one, and a product of a number below one
     // rounds below its factor, so minutes never read 60 nor tenths 10.
-    TextFormat(text, capacity, "%c%0*d\xB0" "%02d.%1d", hemisphere, digits, (int)whole, (int)m,
-               (int)tenths);
+    TextWriter w = TextWriterStart(text, capacity); // "%c%0*d\xB0%02d.%1d"
+    TextWriteChar(&w, hemisphere);
+    TextWriteInt(&w, whole, digits, true);
+    TextWriteChar(&w, '\xB0');
+    TextWriteInt(&w, m, 2, true);
+    TextWriteChar(&w, '.');
+    TextWriteInt(&w, tenths, 1, false);
     return true;
 }
 
@@ -72,9 +77,8 @@ bool FormatPositionText(char *text, size_t capacity, const PositionReading *read
     if (!WholePart(reading->airspeed - std::cos(angle * POSITION_PI / 180.0) * reading->windSpeed,
                    &speed))
         return false;
-    char speedText[16];
-    TextFormat(speedText, sizeof speedText, "%03d", (int)speed);
-    TextAppend(text, capacity, speedText);
+    TextWriter w = TextWriterAppend(text, capacity);
+    TextWriteInt(&w, speed, 3, true); // "%03d"
     return true;
 }
 

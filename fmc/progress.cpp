@@ -90,7 +90,10 @@ void EstimatedClockTime(int32_t lastHours, int32_t lastMinutes, int32_t pointHou
     int64_t minutes = (h * 60 + m) % (24 * 60);
     if (minutes < 0)
         minutes += 24 * 60;
-    TextFormat(out, 6, "%02d%02dz", (int)(minutes / 60), (int)(minutes % 60));
+    TextWriter w = TextWriterStart(out, 6); // "%02d%02dz"
+    TextWriteInt(&w, minutes / 60, 2, true);
+    TextWriteInt(&w, minutes % 60, 2, true);
+    TextWriteChar(&w, 'z');
 }
 
 bool EstimatedTime(int32_t j, char *out)
@@ -106,14 +109,13 @@ bool EstimatedTime(int32_t j, char *out)
 
 static void AppendDistance(char *row, double distance, bool tenths)
 {
-    char text[24];
+    TextWriter w = TextWriterAppend(row, DATA_ENTRY_SIZE);
     int32_t whole = TruncateToInt(distance);
-    if (tenths)
-        TextFormat(text, sizeof text, "%d.%1d", (int)whole,
-                   (int)TruncateToInt((distance - whole) * 10.0));
-    else
-        TextFormat(text, sizeof text, "%d", (int)whole);
-    TextAppend(row, DATA_ENTRY_SIZE, text);
+    TextWriteInt(&w, whole, 0, false); // "%d", then ".%1d" for tenths
+    if (tenths) {
+        TextWriteChar(&w, '.');
+        TextWriteInt(&w, TruncateToInt((distance - whole) * 10.0), 1, false);
+    }
 }
 
 bool FillProgressRows(double latA, double lonA, double scale)
@@ -130,10 +132,12 @@ bool FillProgressRows(double latA, double lonA, double scale)
     char *row = DataList[1];
     StartRow(row, last, true);
     TextAppend(row, DATA_ENTRY_SIZE, "              ");
-    if (TakeoffTime[0] == '\0')
-        TextFormat(LastAta, sizeof LastAta, "%02d%02dz",
-                   (int)TruncateToInt(Value(VAR_CLOCK_HOURS)),
-                   (int)TruncateToInt(Value(VAR_CLOCK_MINUTES)));
+    if (TakeoffTime[0] == '\0') {
+        TextWriter w = TextWriterStart(LastAta, sizeof LastAta); // "%02d%02dz"
+        TextWriteInt(&w, TruncateToInt(Value(VAR_CLOCK_HOURS)), 2, true);
+        TextWriteInt(&w, TruncateToInt(Value(VAR_CLOCK_MINUTES)), 2, true);
+        TextWriteChar(&w, 'z');
+    }
     TextPutAt(row, DATA_ENTRY_SIZE, TIME_COLUMN, LastAta);
 
     // TO: distance to the TO waypoint in tenths, cut not rounded.

@@ -110,6 +110,17 @@ inline TextWriter TextWriterStart(char *dest, size_t capacity)
     return TextWriter{dest, capacity, 0};
 }
 
+// Goes on writing after the text `dest` already holds.
+inline TextWriter TextWriterAppend(char *dest, size_t capacity)
+{
+    size_t n = 0;
+    while (n < capacity && dest[n] != '\0')
+        ++n;
+    if (n == capacity) // no terminator within the field: nothing is written
+        return TextWriter{dest, 0, 0};
+    return TextWriter{dest, capacity, n};
+}
+
 inline void TextWriteChar(TextWriter *w, char c)
 {
     if (w->length + 1 >= w->capacity)

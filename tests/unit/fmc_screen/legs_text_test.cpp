@@ -1,4 +1,6 @@
-// The LEGS page's texts, written by the fixed-format writer, against the
+// The fixed-format writer against printf (its integers are also the
+// PROGRESS rows' distances and times and the POSITION REF texts), and the
+// LEGS page's texts, written by it, against the
 // printf formatting they replace: the writer's numbers against snprintf over
 // edge values and a sweep of others, then every entry of the LEGS page over
 // every sample and fixture plan (and damaged copies of them, whose distances
@@ -68,9 +70,9 @@ TEST(FixedFormatWriter, OneDecimalIsPrintfsOwn)
 
 TEST(FixedFormatWriter, IntegersArePrintfsOwn)
 {
-    const int64_t values[] = {0, 7, -7, 42, -42, 999, 1000, -1000, 2147483647, -2147483647 - 1};
+    const int64_t values[] = {0, 7, -7, 42, -42, 59, 999, 1000, -1000, 2147483647, -2147483647 - 1};
     for (int64_t v : values)
-        for (int width : {0, 1, 3, 5})
+        for (int width : {0, 1, 2, 3, 5})
             for (bool zeros : {false, true}) {
                 char written[32];
                 TextWriter w = TextWriterStart(written, sizeof written);
