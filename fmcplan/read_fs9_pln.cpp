@@ -5,6 +5,7 @@
 // Waypoints are taken in the order of their numbers.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -69,7 +70,9 @@ Route ReadFs9Pln(std::string_view text, const std::string &path)
                 route.departureRunway = std::string(v);
         } else if (key.rfind("waypoint.", 0) == 0) {
             auto number = ParseNumber(key.substr(9));
-            if (!number || *number < 0)
+            // Waypoint numbers are small whole numbers; anything else is not a
+            // waypoint line this reader can order.
+            if (!number || *number < 0 || *number > 99999 || *number != std::floor(*number))
                 Refuse(path, line.number, "waypoint key \"" + key + "\" has no number");
             std::vector<std::string_view> f = SplitTrimmed(value, ',');
             // The latitude is the first field that starts with N or S and

@@ -308,6 +308,12 @@ TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
                       "waypoint.1=, KBBB, , KBBB, A, N41* 0.0', W075* 0.0', +0\n",
                       "d.pln"),
               "d.pln:2: cannot read the position \"N40* 61.0', W075* 0.0'\"");
+    // A waypoint number far past any route (found by fuzzing) is refused,
+    // not converted past the range of a whole number.
+    EXPECT_EQ(message("[flightplan]\nwaypoint.0=, KAAA, , KAAA, A, N40* 0.0', W075* 0.0', +0\n"
+                      "waypoint.3e24=, KBBB, , KBBB, A, N41* 0.0', W075* 0.0', +0\n",
+                      "f.pln"),
+              "f.pln:3: waypoint key \"waypoint.3e24\" has no number");
     // More records than the FMC holds.
     std::string fms = "I\n3 version\n1\n300\n";
     for (int i = 0; i < 300; ++i)
