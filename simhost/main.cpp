@@ -93,8 +93,12 @@ int run(int argc, char **argv)
 
     ScriptPlaces places;
     places.startDir = fs::current_path();
-    if (const char *gaugeDir = std::getenv("SIMHOST_GAUGE_DIR"))
-        places.gaugeDir = gaugeDir;
+    // Taken as an absolute path now: the script runs inside DIR, where a
+    // relative folder would name another place.
+    if (const char *gaugeDir = std::getenv("SIMHOST_GAUGE_DIR"); gaugeDir && *gaugeDir) {
+        std::error_code ignored;
+        places.gaugeDir = fs::absolute(gaugeDir, ignored).string();
+    }
 
     // The script is opened where simhost was started, before it moves into DIR.
     std::ifstream file;

@@ -92,6 +92,11 @@ check 1 stderr "error 1: cannot load NoSuchGauge.gau: a .gau is the Windows libr
 samples=$(cd "$(dirname "$0")/../fmcplan/samples" && pwd)
 check 1 stdout "simhost fly: imported $samples/fsx-ksea-kolm.pln (an FSX/Prepar3D/MSFS XML .pln plan) into $work/out/KSEA-KOLM.pln, 6 records" fly --plan "$samples/fsx-ksea-kolm.pln" --time simulated --limit 1 --out out
 check 2 stderr "simhost fly: cannot import $samples/track-only.gpx:3: this GPX file holds a flown track (<trk>), not a route (<rte>)" fly --plan "$samples/track-only.gpx" --out out
+# A relative SIMHOST_GAUGE_DIR names a folder where simhost was started,
+# also once the script runs inside --dir.
+ln -s "$SIMHOST_GAUGE_DIR" gauges
+printf 'load NavComputer\nget 0x6d\n' >load_from_gauge_dir.sim
+SIMHOST_GAUGE_DIR=gauges check 0 stdout "var 0x6d 0"                          run --dir folder load_from_gauge_dir.sim
 # A gauge name that the library does not hold.
 check 1 stderr "error 1: NavComputer holds the gauge ORLAN-Airbus-FMC-v3s, not ORLAN-AIRBUS-MCP-v4s" run load_wrong_name.sim
 
