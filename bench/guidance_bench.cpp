@@ -36,8 +36,6 @@
 #include "host/gauge_frame.h"
 #include "sound/sound_player.h"
 
-extern "C" ModuleImportTable ImportTable;
-
 namespace {
 
 // ---- The minimal host ---------------------------------------------------

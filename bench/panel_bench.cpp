@@ -17,8 +17,6 @@
 #include "host/gauge_frame.h"
 #include "panel/nd_link.h"
 
-extern "C" ModuleImportTable ImportTable;
-
 namespace {
 
 double TokenValues[0x200];

@@ -25,13 +25,23 @@ static void build_label(char *label, const char *record, double length)
     TextWriteText(&w, " NM");
 }
 
+// True when the record's ident is "*****" (a point without one). Read from
+// the record, stopping at its end, rather than from the text just written.
+static bool ident_is_stars(const char *record)
+{
+    for (int k = 0; k < WPT_IDENT_WIDTH; ++k)
+        if (record[WPT_IDENT + k] != '*')
+            return false;
+    return true;
+}
+
 // Ident (or *TOC* / *TOD* for a point without one), the planned speed and
 // the altitude as the record writes it, in one pass.
 static void build_data(char *data, const char *record, int32_t speed)
 {
     TextWriter w = TextWriterStart(data, DATA_ENTRY_SIZE);
     TextWriteN(&w, record + WPT_IDENT, WPT_IDENT_WIDTH);
-    if (strcmp(data, "*****") == 0)
+    if (ident_is_stars(record))
         for (int k = 0; k < 3 && record[k] != '\0'; ++k)
             data[1 + k] = record[k];
     TextWriteText(&w, "          ");

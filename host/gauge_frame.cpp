@@ -29,8 +29,6 @@ GAUGE_EXPORT_DATA ModuleLinkage Linkage = {LINKAGE_WORD, ModuleNothing, ModuleNo
 GAUGE_EXPORT_DATA ModuleImportTable ImportTable = {{{IMPORT_HOST_SERVICES, nullptr}, {0, nullptr}}};
 }
 
-HostServices *Host(void) { return ImportTable.entries[0].services; }
-
 // The load entry point: records the handle on every call, attach and detach
 // alike, and always reports success.
 #if defined(_WIN32)

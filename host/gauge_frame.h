@@ -11,9 +11,6 @@
 // The library's module handle, as the load entry point last received it.
 extern HostHandle ModuleHandle;
 
-// The host's service table, stored in ImportTable by the host before it calls
-// any gauge routine. Every host call of the module goes through it.
-HostServices *Host(void);
 
 // ---- Supplied by each gauge --------------------------------------------
 extern const char GaugeName[];
@@ -42,3 +39,10 @@ extern const PairEntry ElementPairList[];
 #define GAUGE_EXPORT_DATA __attribute__((visibility("default")))
 #endif
 #define GAUGE_EXPORT extern "C" GAUGE_EXPORT_DATA
+
+extern "C" GAUGE_EXPORT_DATA ModuleImportTable ImportTable;
+
+// The host's service table, stored in ImportTable by the host before it calls
+// any gauge routine. Every host call of the module goes through it; inline,
+// since every frame makes a few dozen of them.
+inline HostServices *Host(void) { return ImportTable.entries[0].services; }
