@@ -84,8 +84,13 @@ void PublishSharedAltitudes(void)
     SharedAircraftAltitude.store(Value(VAR_ALTITUDE), std::memory_order_relaxed);
 }
 
+// The clock stamp and the navigation pass run only on the updates that need
+// them; kept out of line, so that every other update's checks stay a few
+// instructions with no registers to save.
+#define OUT_OF_LINE __attribute__((noinline))
+
 // Clock time as "%02d%02dz".
-static void StampClock(char *out)
+OUT_OF_LINE static void StampClock(char *out)
 {
     TextWriter w = TextWriterStart(out, 6);
     TextWriteInt(&w, TruncateToInt(Value(VAR_CLOCK_HOURS)), 2, true);
@@ -172,7 +177,7 @@ static bool Sequence(double distance)
 
 // One navigation pass. Returns false when it met a fault (a record it needs
 // is missing); the steps already done keep their effect.
-static bool NavigationPass(void)
+OUT_OF_LINE static bool NavigationPass(void)
 {
     Var(VAR_LATITUDE)->previous = Value(VAR_LATITUDE);
     Var(VAR_LONGITUDE)->previous = Value(VAR_LONGITUDE);
