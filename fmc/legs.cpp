@@ -3,8 +3,6 @@
 // the planned speed and the altitude; paged six legs at a time. Its builder
 // is the LEGS key handler. Holds no state beyond the climb phase flags of
 // one build.
-#include <cstring>
-
 #include "fmc/flightplan.h"
 #include "fmc/pages.h"
 #include "fmc/screen.h"

@@ -126,14 +126,14 @@ static bool PassDue(void)
     const HostVariable *lon = Var(VAR_LONGITUDE);
     const HostVariable *hours = Var(VAR_CLOCK_HOURS);
     const HostVariable *minutes = Var(VAR_CLOCK_MINUTES);
+    if (hours->previous != hours->value || minutes->previous != minutes->value)
+        return true;
     // Parked or paused, nothing moves: no need to compare the steps.
-    if (lat->previous == lat->value && lon->previous == lon->value &&
-        hours->previous == hours->value && minutes->previous == minutes->value)
+    if (lat->previous == lat->value && lon->previous == lon->value)
         return false;
     const double lonStep = 3.0763687626008064e-08;
     return TruncateToInt(lat->previous * 0.01) != TruncateToInt(lat->value * 0.01) ||
-           TruncateToInt(lon->previous * lonStep) != TruncateToInt(lon->value * lonStep) ||
-           hours->previous != hours->value || minutes->previous != minutes->value;
+           TruncateToInt(lon->previous * lonStep) != TruncateToInt(lon->value * lonStep);
 }
 
 static void TakeoffTimeStep(void)

@@ -11,7 +11,6 @@
 // The library's module handle, as the load entry point last received it.
 extern HostHandle ModuleHandle;
 
-
 // ---- Supplied by each gauge --------------------------------------------
 extern const char GaugeName[];
 extern GaugeElementHead *GaugeRootElement;
