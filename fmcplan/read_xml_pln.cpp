@@ -70,7 +70,9 @@ Route ReadXmlPln(std::string_view text, const std::string &path)
     if (auto alt = ChildNumber(plan, "CruisingAlt"); alt && *alt > 0)
         route.cruiseAltitude = *alt;
     int version = 0;
-    if (auto v = ChildNumber(plan.child("AppVersion"), "AppVersionMajor"))
+    // Only a plausible major version names the simulator; any other number is
+    // no version at all (and would not fit an int).
+    if (auto v = ChildNumber(plan.child("AppVersion"), "AppVersionMajor"); v && *v >= 0 && *v <= 99)
         version = (int)*v;
 
     for (pugi::xml_node w : plan.children("ATCWaypoint")) {

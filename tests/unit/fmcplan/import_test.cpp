@@ -314,6 +314,16 @@ TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
                       "waypoint.3e24=, KBBB, , KBBB, A, N41* 0.0', W075* 0.0', +0\n",
                       "f.pln"),
               "f.pln:3: waypoint key \"waypoint.3e24\" has no number");
+    // A simulator version far past any there is (found by fuzzing) names no
+    // simulator: the refusal of a plan without positions stays the plain one.
+    EXPECT_EQ(message("<?xml version=\"1.0\"?>\n<SimBase.Document><FlightPlan.FlightPlan>\n"
+                      "<AppVersion><AppVersionMajor>177778000000000000</AppVersionMajor></AppVersion>\n"
+                      "<ATCWaypoint id=\"KAAA\"></ATCWaypoint>\n"
+                      "</FlightPlan.FlightPlan></SimBase.Document>\n",
+                      "g.pln"),
+              "g.pln:4: waypoint \"KAAA\" has no WorldPosition: this plan leaves positions to the "
+              "simulator's navigation database, which this tool does not have; save the plan with "
+              "positions (or as MSFS 2020 .pln)");
     // More records than the FMC holds.
     std::string fms = "I\n3 version\n1\n300\n";
     for (int i = 0; i < 300; ++i)
