@@ -117,7 +117,9 @@ step_tsan() {
 # libraries and simhost's host compiled with the fuzzer's coverage), run one
 # after another over their seeds, within five minutes in all: 190 s for the
 # gauges' and simhost's six and 100 s for the six of the plan tool; longer
-# by hand with tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...].
+# by hand with tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...]. The
+# seed is fixed here, so that this step finds the same things on every run;
+# the runs by hand explore with fresh seeds.
 step_fuzz() {
     install_packages clang libclang-rt-14-dev
     echo "== build/fuzz: fuzz targets (clang, libFuzzer)"
@@ -134,9 +136,9 @@ step_fuzz() {
         if [[ $binary == fmcplan_* ]]; then tool+=("$binary"); else names+=("$binary"); fi
     done
     echo "== fuzz targets of the gauges and simhost, 190 s in all"
-    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 190 "${names[@]}"
+    FUZZ_SEED=1 "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 190 "${names[@]}"
     echo "== fuzz targets of the plan tool, 100 s in all"
-    "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 100 "${tool[@]}"
+    FUZZ_SEED=1 "$repo/tests/fuzz/run_fuzz.sh" "$repo/build/fuzz" 100 "${tool[@]}"
 }
 
 # The Windows build (mingw-w64 i686): objdump and raw-byte checks of the

@@ -11,7 +11,12 @@
 # leak, hang or undefined behaviour; the input is kept as
 # BUILD/fuzz-artifacts/<name>-crash-*.
 #
-#   run_fuzz.sh BUILD SECONDS [NAMES...]
+# FUZZ_SEED=N fixes libFuzzer's random seed: the test command's bounded runs
+# take the same path through the inputs on every machine (as far as the
+# time allows), so what they find does not come and go from run to run;
+# runs by hand leave it unset and explore anew each time.
+#
+#   [FUZZ_SEED=N] run_fuzz.sh BUILD SECONDS [NAMES...]
 set -u
 build=$(cd "$1" && pwd)
 seconds=$2
@@ -58,6 +63,7 @@ for name in "${names[@]}"; do
     fi
     options=(-max_total_time="$each" -timeout=20 -close_fd_mask=3 -print_final_stats=1
              -artifact_prefix="$build/fuzz-artifacts/$name-")
+    [ -n "${FUZZ_SEED:-}" ] && options+=(-seed="$FUZZ_SEED")
     [ -f "$here/$name.dict" ] && options+=(-dict="$here/$name.dict")
     [ -f "$here/$name.options" ] && read -r -a extra <"$here/$name.options" && options+=("${extra[@]}")
     log=$build/fuzz-logs/$name.log
