@@ -12,14 +12,41 @@
 static const char LegsTitle[] = "         ACT RTE LEGS         ";
 static const char LegsFault[] = "- EXCEPTION   IN         LEGS -";
 
-// Course, the degree sign and the length of the leg ending at `record`,
-// written in one pass.
-static void build_label(char *label, const char *record, double length)
+// A leg's end: its record's distance from record 0, as whole tenths when the
+// field is written that way, else as the number the field reads.
+struct LegEnd {
+    int64_t tenths;
+    double nm; // only when not exact
+    bool exact;
+};
+
+static LegEnd read_leg_end(const char *record)
+{
+    LegEnd end = {0, 0.0, false};
+    end.exact = WaypointDistanceTenths(record, &end.tenths);
+    if (!end.exact)
+        end.nm = WaypointDistance(record);
+    return end;
+}
+
+// The distance as WaypointDistance reads it (tenths over ten are read
+// correctly rounded, as this division is).
+static double leg_end_nm(const LegEnd &end) { return end.exact ? (double)end.tenths / 10.0 : end.nm; }
+
+// Course, the degree sign and the length of the leg from `from` to `to`,
+// written in one pass. Between two distances of whole tenths (below a
+// thousand million NM) the difference of their doubles lies within 1e-6 of
+// the exact tenths, so "%3.1f" writes the exact difference: it is written
+// from the integers. Any other pair is written from the doubles.
+static void build_label(char *label, const char *record, const LegEnd &from, const LegEnd &to)
 {
     TextWriter w = TextWriterStart(label, LABEL_ENTRY_SIZE);
     TextWriteN(&w, record + WPT_COURSE, WPT_COURSE_WIDTH);
     TextWriteText(&w, "\xB0         ");
-    TextWriteOneDecimal(&w, length, 3); // "%3.1f"
+    if (from.exact && to.exact && to.tenths >= from.tenths)
+        TextWriteTenths(&w, (uint64_t)(to.tenths - from.tenths), 3);
+    else
+        TextWriteOneDecimal(&w, leg_end_nm(to) - leg_end_nm(from), 3); // "%3.1f"
     TextWriteText(&w, " NM");
 }
 
@@ -73,7 +100,7 @@ int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
     // lists' 256 entries always have room for entry n - 1. Each record's
     // distance is read once, and kept as the next leg's start.
     const char *first = WaypointAt(0);
-    double previousDistance = first != nullptr ? WaypointDistance(first) : 0.0;
+    LegEnd previous = first != nullptr ? read_leg_end(first) : LegEnd{0, 0.0, false};
     for (int32_t n = 1; n < FMC_LIST_ENTRIES; ++n) {
         const char *record = WaypointAt(n);
         if (record == nullptr)
@@ -89,10 +116,10 @@ int GAUGE_CALL ShowLegsPage(void *point, uint32_t flags)
         int32_t speed = descent  ? performance.descentSpeed
                         : cruise ? performance.cruiseSpeed
                                  : performance.climbSpeed;
-        double distance = WaypointDistance(record);
-        build_label(LabelList[n - 1], record, distance - previousDistance);
+        LegEnd end = read_leg_end(record);
+        build_label(LabelList[n - 1], record, previous, end);
         build_data(DataList[n - 1], record, speed);
-        previousDistance = distance;
+        previous = end;
     }
     RedrawCounter += 1;
     return 0;

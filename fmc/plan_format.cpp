@@ -274,6 +274,27 @@ uint32_t WaypointRecordOffsets(const char *text, uint32_t size, uint32_t *offset
 int32_t WaypointAltitude(const char *record) { return LeadingInteger(record + WPT_ALTITUDE); }
 int32_t WaypointCourse(const char *record) { return LeadingInteger(record + WPT_COURSE); }
 double WaypointDistance(const char *record) { return DecimalNumber(record + WPT_DISTANCE); }
+
+bool WaypointDistanceTenths(const char *record, int64_t *tenths)
+{
+    const char *p = record + WPT_DISTANCE;
+    while (is_blank(*p))
+        ++p;
+    int64_t value = 0;
+    int digits = 0;
+    for (; is_digit(*p); ++p) {
+        if (++digits > 9)
+            return false;
+        value = value * 10 + (*p - '0');
+    }
+    if (digits == 0 || p[0] != '.' || !is_digit(p[1]))
+        return false;
+    char next = p[2];
+    if (is_digit(next) || next == 'E' || next == 'e' || next == 'D' || next == 'd')
+        return false;
+    *tenths = value * 10 + (p[1] - '0');
+    return true;
+}
 int32_t WaypointHours(const char *record) { return LeadingInteger(record + WPT_HOURS); }
 int32_t WaypointMinutes(const char *record) { return LeadingInteger(record + WPT_MINUTES); }
 double WaypointLatitude(const char *record) { return ParseLatitude(record + WPT_LATITUDE); }

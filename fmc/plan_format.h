@@ -123,6 +123,11 @@ uint32_t WaypointRecordOffsets(const char *text, uint32_t size, uint32_t *offset
 int32_t WaypointAltitude(const char *record); // feet
 int32_t WaypointCourse(const char *record);   // whole degrees
 double WaypointDistance(const char *record);  // NM from record 0
+// The distance in whole tenths of a NM when the field is written as the plan
+// format writes it (blanks, one to nine digits, a point and one digit, and
+// no further digit or exponent); false for any other form. WaypointDistance
+// then reads exactly these tenths over ten.
+bool WaypointDistanceTenths(const char *record, int64_t *tenths);
 int32_t WaypointHours(const char *record);    // elapsed hours from record 0
 int32_t WaypointMinutes(const char *record);  // the minutes of that time
 double WaypointLatitude(const char *record);

@@ -181,6 +181,23 @@ inline void TextWriteInt(TextWriter *w, int64_t value, int width, bool zeros)
     TextWriteN(w, start, (size_t)(end - start));
 }
 
+// A whole number of tenths as "%*.1f" writes it: at least `width`
+// characters (at most 40), padded with blanks.
+inline void TextWriteTenths(TextWriter *w, uint64_t tenths, int width)
+{
+    char text[48];
+    char *end = text + sizeof text;
+    char *start = end;
+    *--start = (char)('0' + tenths % 10);
+    *--start = '.';
+    start = TextDigitsBefore(start, tenths / 10);
+    if (width > 40)
+        width = 40;
+    while (end - start < width)
+        *--start = ' ';
+    TextWriteN(w, start, (size_t)(end - start));
+}
+
 // A number as "%*.1f": rounded to tenths exactly as printf rounds the
 // number's binary value (halfway cases, exact only for values such as 0.25,
 // to the even tenth), at least `width` characters (at most 40), padded with
@@ -208,15 +225,5 @@ inline void TextWriteOneDecimal(TextWriter *w, double value, int width)
     uint64_t tenths = (uint64_t)floor;
     if (above > 0.0 || (above == 0.0 && (e > 0.0 || (e == 0.0 && (tenths & 1) != 0))))
         ++tenths;
-    char text[48];
-    char *end = text + sizeof text;
-    char *start = end;
-    *--start = (char)('0' + tenths % 10);
-    *--start = '.';
-    start = TextDigitsBefore(start, tenths / 10);
-    if (width > 40)
-        width = 40;
-    while (end - start < width)
-        *--start = ' ';
-    TextWriteN(w, start, (size_t)(end - start));
+    TextWriteTenths(w, tenths, width);
 }

@@ -212,4 +212,36 @@ TEST_F(LegsText, EveryEntryOfEveryPlanIsByteForByteThePrintfOne)
     EXPECT_GT(legs, 1000);
 }
 
+// Distances in every form the fast and the general way of writing a leg's
+// length divide between: whole tenths short and long, more digits than the
+// whole-tenths reading takes, hundredths, exponents, signs, a point without
+// digits, distances going back, and blanks before and after.
+TEST_F(LegsText, DistancesOfEveryFormAgreeWithThePrintfOnes)
+{
+    std::ifstream in(fs::path(GAUGES_SOURCE_DIR) / "data/NavData/FlightPlans/KJFK-KMIA.pln",
+                     std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    uint32_t offsets[WAYPOINT_TABLE_SIZE];
+    uint32_t count = WaypointRecordOffsets(text.c_str(), (uint32_t)text.size(), offsets,
+                                           WAYPOINT_TABLE_SIZE);
+    ASSERT_GE(count, 4u);
+    const char *fields[] = {"0000.0  ", "  12.3  ", "999999999.9", "99999999.9", "1234567890.1",
+                            "0012.30 ", "12.34   ", "1e2     ", "12.3E1  ", "-3.0    ",
+                            "+4.5    ", "12.     ", ".5      ", "7.5.5   ", "0.1     ",
+                            "0.3     ", "000.2   ", "        "};
+    int legs = 0;
+    for (size_t shift = 0; shift < std::size(fields); ++shift) {
+        std::string plan = text;
+        for (uint32_t i = 0; i < count && i < WAYPOINT_TABLE_SIZE; ++i) {
+            const char *field = fields[(i + shift) % std::size(fields)];
+            // Eight columns up to the hours; a longer field runs on into them.
+            plan.replace(offsets[i] + WPT_DISTANCE, std::max<size_t>(strlen(field), 8), field);
+        }
+        Check(plan, std::string("distances from ") + fields[shift], &legs);
+    }
+    EXPECT_GE(legs, (int)(std::size(fields) * 3));
+}
+
 } // namespace
