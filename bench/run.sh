@@ -4,16 +4,20 @@
 #
 #   bench <name> <median> <unit> goal <goal> <ok|MISS>
 #
-# The median is over the repetitions; every goal is an upper bound. A
-# measure whose benchmark failed prints "failed" and MISS. Ends with status
-# 1 when any goal is missed or any benchmark failed. Google Benchmark's own
-# tables of each run are kept in build/bench/logs/.
+# Each program runs in PROCESSES separate processes one after another (each
+# process lays out its code and data anew, and a burst of load from another
+# program falls on one of them); a measure's figure is the median of the
+# processes' medians over their repetitions. Every goal is an upper bound. A
+# measure whose benchmark failed in any process prints "failed" and MISS.
+# Ends with status 1 when any goal is missed or any benchmark failed. Google
+# Benchmark's own tables of each process are kept in build/bench/logs/.
 #
-#   bench/run.sh [REPETITIONS]     (default 9)
+#   bench/run.sh [REPETITIONS [PROCESSES]]     (default 9 and 3)
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build/bench
 repetitions=${1:-9}
+processes=${2:-3}
 logs=$build/logs
 
 if [ ! -f "$build/build.ninja" ]; then
@@ -29,18 +33,47 @@ mkdir -p "$logs"
 
 status=0
 lines=""
-# run NAME COMMAND...: runs one program, keeps its report lines, notes a failure.
+# run NAME COMMAND...: runs one program in `processes` processes, prints the
+# median of each of its measures, keeps its other report lines, and notes a
+# failure (a status other than a missed goal's).
 run() {
-    local name=$1 out
+    local name=$1 out all="" rc p
     shift
-    out=$("$@" 2>"$logs/$name.txt")
-    local rc=$?
-    lines+="$out"$'\n'
-    grep '^bench ' <<<"$out"
-    if [ $rc -ne 0 ] && ! grep -q ' MISS$' <<<"$out"; then
-        echo "bench: $name failed with status $rc (see $logs/$name.txt)" >&2
-    fi
-    [ $rc -eq 0 ] || status=1
+    for ((p = 1; p <= processes; p++)); do
+        out=$("$@" 2>"$logs/$name.$p.txt")
+        rc=$?
+        all+="$out"$'\n'
+        if [ $rc -ne 0 ] && ! grep -q ' MISS$' <<<"$out"; then
+            echo "bench: $name failed with status $rc (see $logs/$name.$p.txt)" >&2
+            all+="failed $name"$'\n'
+        fi
+    done
+    lines+=$(grep -v '^bench ' <<<"$all")$'\n'
+    # One line per measure, in the order the program printed them: the median
+    # of its processes' figures, "failed" when any of them failed.
+    out=$(awk '
+        $1 == "failed" { failed = 1 }
+        $1 == "bench" {
+            if (!($2 in count)) { order[++names] = $2; unit[$2] = $4; goal[$2] = $6 }
+            if ($3 == "failed") bad[$2] = 1; else value[$2, ++count[$2]] = $3
+            if (!(($2) in bad)) bad[$2] = 0
+        }
+        END {
+            for (i = 1; i <= names; i++) {
+                n = order[i]; c = count[n] + 0
+                if (bad[n] || failed || c == 0) {
+                    printf "bench %s failed %s goal %s MISS\n", n, unit[n], goal[n]; continue
+                }
+                for (a = 1; a <= c; a++) v[a] = value[n, a] + 0
+                for (a = 2; a <= c; a++) for (b = a; b > 1 && v[b - 1] > v[b]; b--) {
+                    t = v[b]; v[b] = v[b - 1]; v[b - 1] = t
+                }
+                m = c % 2 ? v[(c + 1) / 2] : (v[c / 2] + v[c / 2 + 1]) / 2
+                printf "bench %s %.2f %s goal %s %s\n", n, m, unit[n], goal[n], m <= goal[n] + 0 ? "ok" : "MISS"
+            }
+        }' <<<"$all")
+    echo "$out"
+    grep -q ' MISS$' <<<"$out" && status=1
 }
 
 interleaved=(--benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true
@@ -51,9 +84,10 @@ run plan_bench "$build/bench/plan_bench" "${interleaved[@]}"
 run pacing_100 env GAUGE_TIME_SCALE=100 "$build/bench/pacing_bench"
 run pacing_400 env GAUGE_TIME_SCALE=400 "$build/bench/pacing_bench"
 
-# Both gauges' parts of allocations_per_frame: the most either makes in an update.
+# Both gauges' parts of allocations_per_frame (the most either makes in an
+# update), added over every process: one allocation anywhere is a miss.
 parts=$(grep '^part allocations_per_frame ' <<<"$lines" | awk '{print $3}')
-if [ "$(wc -l <<<"$parts")" -eq 2 ] && ! grep -q '^-' <<<"$parts"; then
+if [ "$(wc -l <<<"$parts")" -eq $((2 * processes)) ] && ! grep -q '^-' <<<"$parts"; then
     total=$(awk '{s += $1} END {printf "%.2f", s}' <<<"$parts")
     if awk -v t="$total" 'BEGIN {exit !(t <= 0)}'; then
         echo "bench allocations_per_frame $total count goal 0 ok"
