@@ -295,6 +295,7 @@ bool WaypointDistanceTenths(const char *record, int64_t *tenths)
     *tenths = value * 10 + (p[1] - '0');
     return true;
 }
+
 int32_t WaypointHours(const char *record) { return LeadingInteger(record + WPT_HOURS); }
 int32_t WaypointMinutes(const char *record) { return LeadingInteger(record + WPT_MINUTES); }
 double WaypointLatitude(const char *record) { return ParseLatitude(record + WPT_LATITUDE); }
