@@ -54,14 +54,13 @@ run() {
     out=$(awk '
         $1 == "failed" { failed = 1 }
         $1 == "bench" {
-            if (!($2 in count)) { order[++names] = $2; unit[$2] = $4; goal[$2] = $6 }
+            if (!($2 in unit)) { order[++names] = $2; unit[$2] = $4; goal[$2] = $6 }
             if ($3 == "failed") bad[$2] = 1; else value[$2, ++count[$2]] = $3
-            if (!(($2) in bad)) bad[$2] = 0
         }
         END {
             for (i = 1; i <= names; i++) {
                 n = order[i]; c = count[n] + 0
-                if (bad[n] || failed || c == 0) {
+                if ((n in bad) || failed || c == 0) {
                     printf "bench %s failed %s goal %s MISS\n", n, unit[n], goal[n]; continue
                 }
                 for (a = 1; a <= c; a++) v[a] = value[n, a] + 0
