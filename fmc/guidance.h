@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "fmc/variables.h"
+
 // Navigation state of the update cycle (from library load; a load sets
 // ActiveWaypointIndex and forgets PreviousDistance).
 extern double PreviousDistance;
@@ -65,7 +67,12 @@ void ForgetTrackedDistance(void);
 // check, change test, take-off time and, when due, the navigation pass.
 void FmcUpdateCycle(void);
 // Publishes the two altitude values the vertical sequencer reads.
-void PublishSharedAltitudes(void);
+inline void PublishSharedAltitudes(void)
+{
+    // Relaxed: each value is read alone, as a whole, and publishes no other data.
+    SharedSelectedAltitude.store(Value(VAR_SELECTED_ALTITUDE), std::memory_order_relaxed);
+    SharedAircraftAltitude.store(Value(VAR_ALTITUDE), std::memory_order_relaxed);
+}
 
 // EXEC and guidance.
 void DepartureCheck(void);

@@ -77,13 +77,6 @@ int32_t CourseToPoint(double deltaLon, double deltaLat, double scale)
 
 void SendEvent(uint32_t event, uint32_t value) { Host()->SendKeyEvent(event, value); }
 
-void PublishSharedAltitudes(void)
-{
-    // Relaxed: each value is read alone, as a whole, and publishes no other data.
-    SharedSelectedAltitude.store(Value(VAR_SELECTED_ALTITUDE), std::memory_order_relaxed);
-    SharedAircraftAltitude.store(Value(VAR_ALTITUDE), std::memory_order_relaxed);
-}
-
 // The clock stamp and the navigation pass run only on the updates that need
 // them; kept out of line, so that every other update's checks stay a few
 // instructions with no registers to save.
@@ -226,7 +219,8 @@ void ForgetTrackedDistance(void) { PreviousDistance = SEQUENCE_DISTANCE_RESET; }
 void FmcUpdateCycle(void)
 {
     AutopilotWatch();
-    DepartureCheck();
+    if (DepartureArmed)
+        DepartureCheck();
     bool due = PassDue();
     TakeoffTimeStep();
     // Without a plan there is nothing to navigate (and no fault to show);

@@ -18,7 +18,6 @@
 
 #define ROWS_PER_PAGE 6
 #define INDICATOR_POSITION 27
-#define REDRAW_COUNTER_TOP 100
 
 const char DashLine[] = "------------------------------";
 const char ExecEngagedLine[] = "---- EXEC --------------------";
@@ -33,9 +32,7 @@ int32_t DetailsShown = 0; // the waypoint details view owns the screen
 char ExecLine[31] = "------------------------------";
 int32_t RedrawCounter = 1; // runs 0 to 100; every change of screen text bumps it
 
-// Changes found by the POSITION REF tests while the host updates the lines,
-// one per test; the next update cycle adds them to RedrawCounter.
-static int32_t PositionChanges = 0;
+int32_t PositionChanges = 0;
 
 // The line's buffer and its size in bytes, or null before InstallElements
 // (and for a line number outside the screen).
@@ -127,16 +124,8 @@ void PageLists(int32_t *listPage, bool withLabels)
             SetLine(1 + 2 * i, EntryOrEmpty(&LabelList[0][0], LABEL_ENTRY_SIZE, first + i));
 }
 
-void ScreenUpdateTail(void)
+void RenderScreen(void)
 {
-    RedrawCounter += PositionChanges;
-    PositionChanges = 0;
-    // The counter runs 0 to 100; the wrap itself is a change the host sees.
-    if (RedrawCounter > REDRAW_COUNTER_TOP)
-        RedrawCounter = 0;
-    // While the details view is shown its lines stay as it wrote them.
-    if (RedrawCounter == LastRendered || DetailsShown)
-        return;
     LastRendered = RedrawCounter;
     if (FmcPage == PAGE_POSITION_REF)
         FormatPositionLines();

@@ -63,8 +63,25 @@ void ClearAllLists(void);
 // The paging step: copies six list entries onto the data lines (and label
 // lines when `withLabels`), writes the page indicator, and bounds *listPage.
 void PageLists(int32_t *listPage, bool withLabels);
+// Changes found by the POSITION REF tests while the host updates the lines,
+// one per test; the next update cycle adds them to RedrawCounter.
+extern int32_t PositionChanges;
+#define REDRAW_COUNTER_TOP 100
+// Pages the lists (and formats POSITION REF) for the counter's new value.
+void RenderScreen(void);
 // The screen part of the update cycle: counter wrap, then paging when the
-// counter changed and the details view is not shown.
-void ScreenUpdateTail(void);
+// counter changed and the details view is not shown. Inline: most updates
+// find nothing to do.
+inline void ScreenUpdateTail(void)
+{
+    RedrawCounter += PositionChanges;
+    PositionChanges = 0;
+    // The counter runs 0 to 100; the wrap itself is a change the host sees.
+    if (RedrawCounter > REDRAW_COUNTER_TOP)
+        RedrawCounter = 0;
+    // While the details view is shown its lines stay as it wrote them.
+    if (RedrawCounter != LastRendered && !DetailsShown)
+        RenderScreen();
+}
 // Shows a fault message highlighted on the bottom line.
 void ShowFault(const char *message);

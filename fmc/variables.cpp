@@ -3,7 +3,7 @@
 // units.
 #include "fmc/variables.h"
 
-FreeVariable FmcVariables[FMC_VARIABLE_COUNT] = {
+FmcVariableTable FmcVariables = {0, {
     {{0x47, {0, 0}, 0.0, 0.0}, 0},  {{0x48, {0, 0}, 0.0, 0.0}, 0},
     {{0x49, {0, 0}, 0.0, 0.0}, 0},  {{0x3D, {0, 0}, 0.0, 0.0}, 0},
     {{0x157, {0, 0}, 0.0, 0.0}, 0}, {{0x158, {0, 0}, 0.0, 0.0}, 0},
@@ -14,7 +14,7 @@ FreeVariable FmcVariables[FMC_VARIABLE_COUNT] = {
     {{0x78, {0, 0}, 0.0, 0.0}, 0},  {{0x74, {0, 0}, 0.0, 0.0}, 0},
     {{0x3C, {0, 0}, 0.0, 0.0}, 0},  {{0x43, {0, 0}, 0.0, 0.0}, 0},
     {{0x73, {0, 0}, 0.0, 0.0}, 0},  {{0x14F, {0, 0}, 0.0, 0.0}, 0},
-};
+}};
 
 double AltitudeUnitFactor = 0.3048;
 

@@ -29,10 +29,22 @@ enum FmcVariableIndex {
     FMC_VARIABLE_COUNT
 };
 
-extern FreeVariable FmcVariables[FMC_VARIABLE_COUNT];
+// The records lie 32 bytes apart, as the host wants them, with their two
+// values 12 and 20 bytes in. They start 4 bytes past a 64-byte boundary, so
+// that every value lies on an 8-byte boundary: the host writes them and the
+// update reads them every frame, and a value that straddles 16-byte
+// boundaries makes both slower (the idle update by about a sixth).
+struct alignas(64) FmcVariableTable {
+    uint32_t lead;
+    FreeVariable records[FMC_VARIABLE_COUNT];
+};
+static_assert(offsetof(FmcVariableTable, records) == 4 &&
+                  offsetof(HostVariable, value) % 8 == 4 && offsetof(HostVariable, previous) % 8 == 4,
+              "the variables' values lie on 8-byte boundaries");
+extern FmcVariableTable FmcVariables;
 
-inline HostVariable *Var(FmcVariableIndex i) { return &FmcVariables[i].var; }
-inline double Value(FmcVariableIndex i) { return FmcVariables[i].var.value; }
+inline HostVariable *Var(FmcVariableIndex i) { return &FmcVariables.records[i].var; }
+inline double Value(FmcVariableIndex i) { return FmcVariables.records[i].var.value; }
 
 #define LATITUDE_UNIT_DEGREES 8.998425275576774e-6
 #define LONGITUDE_UNIT_DEGREES 1.2789770768341244e-12
