@@ -140,10 +140,15 @@ void Prepare(bool exec, bool progress)
         ShowProgressPage(nullptr, 0);
     else
         ShowRoutePage(nullptr, 0);
-    if (exec)
+    if (exec) {
         EngageExec(nullptr, 0);
-    else
+    } else {
+        // As in a flight where EXEC never engaged: an EXEC benchmark run
+        // before leaves the departure check armed, and every update would
+        // then make it.
         ExecActive = 0;
+        DepartureArmed = 0;
+    }
     for (int i = 0; i < 4; ++i)
         Update();
 }
