@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include <httplib.h>
@@ -138,9 +139,22 @@ int HttpApi::Bind(const ServeAddress &address, std::string *error)
     return port;
 }
 
-void HttpApi::Listen() { server_->listen_after_bind(); }
+void HttpApi::Listen()
+{
+    server_->listen_after_bind();
+    listenEnded_.store(true);
+}
 
-void HttpApi::Stop() { server_->stop(); }
+// The server's stop does nothing until its listening loop has begun, and the
+// loop then listens for ever: an interrupt right after the start would leave
+// the server thread, and the join that waits for it, hanging. So the stop
+// waits until the loop runs (or Listen has ended) first.
+void HttpApi::Stop()
+{
+    while (!server_->is_running() && !listenEnded_.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_->stop();
+}
 
 void HttpApi::Routes()
 {

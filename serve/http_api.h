@@ -22,6 +22,7 @@
 // State: the server and its threads, owned by the caller of StartServer.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ public:
     int Bind(const ServeAddress &address, std::string *error);
     // Serves until Stop; runs on its own thread.
     void Listen();
+    // Ends Listen, also when its thread has not begun to listen yet.
     void Stop();
 
 private:
@@ -61,4 +63,5 @@ private:
     Mailbox &mailbox_;
     std::filesystem::path workFolder_, planFolder_;
     std::unique_ptr<httplib::Server> server_;
+    std::atomic<bool> listenEnded_{false};
 };

@@ -362,4 +362,19 @@ TEST(ServeEnd, InterruptKillsTheGaugesAndReleasesTheirBlocks)
     EXPECT_NE(saved.find("KLAX-KSAN"), std::string::npos) << saved;
 }
 
+// An interrupt that comes as soon as the address is printed, before the
+// server thread has begun to listen, still ends the server: the stop waits
+// for the listening loop instead of finding nothing to stop and leaving the
+// join hanging. Rounds, since the window is narrow.
+TEST(ServeEnd, InterruptRightAfterTheStartEndsTheServer)
+{
+    for (int round = 0; round < 10; ++round) {
+        ServeProcess serve;
+        ASSERT_TRUE(serve.started());
+        std::string rest;
+        ASSERT_EQ(serve.Interrupt(&rest), 0) << "round " << round;
+        EXPECT_NE(rest.find("stopped"), std::string::npos) << "round " << round;
+    }
+}
+
 } // namespace
