@@ -71,9 +71,10 @@ int GAUGE_CALL EngageExec(void *point, uint32_t flags)
 
 void RestoreExec(void) { EngageGuidance(); }
 
+// Called by the update cycle only while the departure is armed.
 void DepartureCheck(void)
 {
-    if (!DepartureArmed || Value(VAR_DEPARTURE_GATE) != 0.0)
+    if (Value(VAR_DEPARTURE_GATE) != 0.0)
         return;
     const char *to = WaypointAt(ActiveWaypointIndex);
     if (to == nullptr)

@@ -75,6 +75,7 @@ inline void PublishSharedAltitudes(void)
 }
 
 // EXEC and guidance.
+// The departure transition of an armed departure (DepartureArmed set).
 void DepartureCheck(void);
 void SequencingActions(void);
 // Returns false when a record it needs is missing (the pass then faults).
