@@ -88,12 +88,19 @@ void BenchReport::Line(const char *name, double value, const char *unit, double 
     fflush(stdout);
 }
 
+static double ratio(double top, double bottom) { return top >= 0.0 && bottom > 0.0 ? top / bottom : -1.0; }
+
 void BenchReport::RatioLine(const char *name, const char *numerator, const char *denominator,
                             double goal)
 {
-    double top = MedianNs(numerator);
-    double bottom = MedianNs(denominator);
-    Line(name, top >= 0.0 && bottom > 0.0 ? top / bottom : -1.0, "ratio", goal);
+    Line(name, ratio(MedianNs(numerator), MedianNs(denominator)), "ratio", goal);
+}
+
+void BenchReport::CounterRatioLine(const char *name, const char *numerator, const char *denominator,
+                                   const char *counter, double goal)
+{
+    Line(name, ratio(MedianCounter(numerator, counter), MedianCounter(denominator, counter)), "ratio",
+         goal);
 }
 
 bool HeapCounterCounts(void)

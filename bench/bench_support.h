@@ -31,8 +31,11 @@ public:
     double MaxCounter(const char *benchmark, const char *counter) const;
     // Prints one line; `value` negative means failed.
     void Line(const char *name, double value, const char *unit, double goal);
-    // Prints the line of a ratio of two medians.
+    // Prints the line of a ratio of two medians of time.
     void RatioLine(const char *name, const char *numerator, const char *denominator, double goal);
+    // Prints the line of a ratio of two medians of a user counter.
+    void CounterRatioLine(const char *name, const char *numerator, const char *denominator,
+                          const char *counter, double goal);
     // True when any line printed so far missed its goal or failed.
     bool Missed() const { return missed_; }
 

@@ -10,10 +10,21 @@
 //     paged onto the screen each update);
 //   - a pass that hands the heading sequencer its steps, timed one by one
 //     (the 99th percentile of each repetition), with time running a million
-//     times faster so that the sequencer has ended before the next pass.
+//     times faster so that the sequencer has ended before the next pass;
+//   - against it, the bare FUTEX_WAKE of a thread asleep on the other
+//     processor, timed one by one in the same way: what the kernel alone
+//     costs any hand-over to a sleeping thread. In both the benchmark's
+//     thread keeps its processor and the woken thread sleeps on the other.
 // Every benchmark reports its heap allocations per update. After the runs
 // the program prints the report lines of bench/run.sh.
 #include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <linux/futex.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -159,6 +170,84 @@ void ReportAllocations(benchmark::State &state, uint64_t before)
         (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
+// ---- Placing the threads --------------------------------------------------
+
+// Where a hand-over to a sleeping thread takes place decides what it costs:
+// a thread woken on the waker's own processor runs there at once, and the
+// waker's clock then counts what that thread does (with time a million
+// times faster, a sequencer's every step); one woken on the other processor
+// costs the waker the kernel's call to that processor. The sequencer and the
+// bare benchmarks place their threads alike: the benchmark's thread on the
+// processor it runs on, every other thread of the program on another one.
+struct Placement {
+    cpu_set_t allowed; // the program's processors, restored afterwards
+    int here = -1;
+    int other = -1;
+};
+
+cpu_set_t OneProcessor(int cpu)
+{
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return one;
+}
+
+// Gives every thread of the program but the calling one the processors of
+// `set`; returns how many threads it moved.
+int MoveOtherThreads(const cpu_set_t &set)
+{
+    int moved = 0;
+    DIR *tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return 0;
+    pid_t self = gettid();
+    while (dirent *entry = readdir(tasks)) {
+        pid_t thread = (pid_t)atoi(entry->d_name);
+        if (thread > 0 && thread != self && sched_setaffinity(thread, sizeof set, &set) == 0)
+            ++moved;
+    }
+    closedir(tasks);
+    return moved;
+}
+
+// Keeps the calling thread on its processor and finds another; false when
+// the program has only one.
+bool PlaceBenchmarkThread(Placement *placement)
+{
+    CPU_ZERO(&placement->allowed);
+    pthread_getaffinity_np(pthread_self(), sizeof placement->allowed, &placement->allowed);
+    placement->here = sched_getcpu();
+    for (int cpu = 0; cpu < CPU_SETSIZE && placement->here >= 0; ++cpu)
+        if (cpu != placement->here && CPU_ISSET(cpu, &placement->allowed)) {
+            placement->other = cpu;
+            cpu_set_t one = OneProcessor(placement->here);
+            return pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+        }
+    return false;
+}
+
+// Puts the program's other threads on the other processor; false when none
+// was moved.
+bool PlaceOtherThreads(const Placement &placement)
+{
+    return MoveOtherThreads(OneProcessor(placement.other)) > 0;
+}
+
+void EndPlacement(const Placement &placement)
+{
+    pthread_setaffinity_np(pthread_self(), sizeof placement.allowed, &placement.allowed);
+    MoveOtherThreads(placement.allowed);
+}
+
+// The repetition's 99th percentile of the times (µs) taken one by one.
+void ReportP99(benchmark::State &state, std::vector<double> &micros)
+{
+    std::sort(micros.begin(), micros.end());
+    if (!micros.empty())
+        state.counters["p99_us"] = micros[(micros.size() * 99) / 100];
+}
+
 // ---- Benchmarks -----------------------------------------------------------
 
 void BM_HostRefresh19(benchmark::State &state)
@@ -236,16 +325,25 @@ BENCHMARK(BM_UpdatePassProgressExecOn);
 
 // Each pass finds the heading selection a degree off the course and
 // hands the heading sequencer its steps; the sequencer's steps (taken at a
-// million times the speed) end before the next pass is timed.
+// million times the speed) end before the next pass is timed. The
+// sequencers sleep on the other processor.
 void BM_PassStartsSequencer(benchmark::State &state)
 {
+    Placement placement;
+    if (!PlaceBenchmarkThread(&placement)) {
+        EndPlacement(placement);
+        state.SkipWithError("no second processor for the sequencer");
+        return;
+    }
     Prepare(true, false);
     // An update reads what the one before refreshed: the first timed one
-    // then finds the new heading and a new minute.
+    // then finds the new heading and a new minute. That untimed pass starts
+    // the sequencers' threads if no benchmark before did.
     int minute = 0;
     TokenValues[0x6B] = 1;
     TokenValues[0x04] = (double)(minute ^= 1);
     Update();
+    bool placed = PlaceOtherThreads(placement);
     HeadingEvents.store(0);
     std::vector<double> micros;
     micros.reserve(1 << 16);
@@ -269,14 +367,85 @@ void BM_PassStartsSequencer(benchmark::State &state)
         std::this_thread::yield();
     state.counters["heap_allocs_per_op"] = benchmark::Counter(
         (double)(HeapAllocations() - before - untimed), benchmark::Counter::kAvgIterations);
-    std::sort(micros.begin(), micros.end());
-    if (!micros.empty())
-        state.counters["p99_us"] = micros[(micros.size() * 99) / 100];
+    EndPlacement(placement);
+    ReportP99(state, micros);
     if (HeadingEvents.load() == 0 || !ExecActive)
         state.SkipWithError("no heading sequencer was started");
+    else if (!placed)
+        state.SkipWithError("the sequencers could not be put on the other processor");
     TokenValues[0x6B] = 0;
 }
 BENCHMARK(BM_PassStartsSequencer)->UseManualTime();
+
+// ---- The bare wake --------------------------------------------------------
+
+// A thread that does what an idle sequencer does and nothing more: sleeps
+// in the kernel on a word, and once woken clears `busy` and sleeps again.
+struct BareSleeper {
+    std::atomic<int> word{0};
+    std::atomic<int> busy{0};
+    std::atomic<int> quit{0};
+};
+
+long Futex(std::atomic<int> *word, int operation, int value)
+{
+    return syscall(SYS_futex, word, operation, value, nullptr, nullptr, 0);
+}
+
+void SleeperMain(BareSleeper *sleeper)
+{
+    while (!sleeper->quit.load(std::memory_order_acquire)) {
+        Futex(&sleeper->word, FUTEX_WAIT_PRIVATE, 0); // returns at once when the word is 1
+        if (sleeper->word.exchange(0) == 1)
+            sleeper->busy.store(0, std::memory_order_release);
+    }
+}
+
+// The denominator of fmc_pass_sequencer_start_p99: the waker on this
+// processor, the sleeper on the other (placed as the sequencers are), each
+// wake timed on the wall clock from the word's store to the system call's
+// return, after the same wait for the sleeper as BM_PassStartsSequencer's.
+// `unslept_wakes` counts the wakes that found nobody asleep (cheaper than a
+// real one).
+void BM_BareFutexWake(benchmark::State &state)
+{
+    Placement placement;
+    if (!PlaceBenchmarkThread(&placement)) {
+        EndPlacement(placement);
+        state.SkipWithError("no second processor to wake a thread on");
+        return;
+    }
+    BareSleeper sleeper;
+    std::thread thread(SleeperMain, &sleeper);
+    bool placed = PlaceOtherThreads(placement);
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    uint64_t unslept = 0;
+    for (auto _ : state) {
+        while (sleeper.busy.load(std::memory_order_acquire))
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+        sleeper.busy.store(1, std::memory_order_relaxed);
+        auto start = std::chrono::steady_clock::now();
+        sleeper.word.store(1, std::memory_order_release);
+        long woken = Futex(&sleeper.word, FUTEX_WAKE_PRIVATE, 1);
+        auto end = std::chrono::steady_clock::now();
+        double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        if (micros.size() < micros.capacity())
+            micros.push_back(seconds * 1e6);
+        unslept += woken == 0;
+    }
+    sleeper.quit.store(1, std::memory_order_release);
+    sleeper.word.store(1, std::memory_order_release);
+    Futex(&sleeper.word, FUTEX_WAKE_PRIVATE, 1);
+    thread.join();
+    EndPlacement(placement);
+    ReportP99(state, micros);
+    state.counters["unslept_wakes"] = (double)unslept;
+    if (!placed)
+        state.SkipWithError("the sleeper could not be put on the other processor");
+}
+BENCHMARK(BM_BareFutexWake)->UseManualTime();
 
 } // namespace
 
@@ -295,8 +464,8 @@ int main(int argc, char **argv)
     report.RatioLine("fmc_update_idle", "BM_UpdateNoPass", "BM_HostRefresh19", 1.3);
     report.Line("fmc_pass_progress_exec", report.MedianNs("BM_UpdatePassProgressExecOn") / 1e3, "us",
                 PassProgressExecGoalMicros);
-    report.Line("fmc_pass_sequencer_start_p99",
-                report.MedianCounter("BM_PassStartsSequencer", "p99_us"), "us", 2.0);
+    report.CounterRatioLine("fmc_pass_sequencer_start_p99", "BM_PassStartsSequencer",
+                            "BM_BareFutexWake", "p99_us", 1.5);
     // The FMC's part of allocations_per_frame: the most any kind of update made.
     double allocations = 0.0;
     for (const char *name : {"BM_UpdateNoPass", "BM_UpdatePassExecOff", "BM_UpdatePassExecOn",

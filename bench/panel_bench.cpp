@@ -3,8 +3,10 @@
 // a host does with the panel's element list: refreshes each element's
 // variables from a table and calls its value routine; the display settings
 // block is open, as after install, and read back. Measured in the same
-// run against that host's refresh of the panel's nineteen variables alone.
-// Both report their heap allocations per update. After the runs the program
+// run against that host's walk of the same elements with every value
+// routine replaced by an empty one: what the host costs whatever the gauge
+// does, so that the ratio shows what the gauge adds to it. Every benchmark
+// reports its heap allocations per update. After the runs the program
 // prints the report lines of bench/run.sh.
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,7 @@ void GAUGE_CALL RefreshStandIn(HostVariable *record) { record->value = TokenValu
 // gauges call it.
 HostServices Services = {};
 
-// The variables of the element list, in element order.
+// The element list's variables, windows and lights, in element order.
 std::vector<HostVariable *> Sources;
 std::vector<TextElement *> Texts;
 std::vector<IconElement *> Icons;
@@ -90,19 +92,38 @@ void ReportAllocations(benchmark::State &state, uint64_t before)
         (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
-void BM_HostRefresh(benchmark::State &state)
+// The value routines of the host's walk without the gauge: each returns at
+// once, as a routine with nothing to do would.
+double GAUGE_CALL EmptyTextValue(double) { return 0.0; }
+double GAUGE_CALL EmptyIconValue(HostVariable *) { return 0.0; }
+
+// The host's walk of the element list, the panel's value routines swapped
+// for the empty ones for the benchmark's time (the elements' records are the
+// gauge's own, so the walk reads the same memory) and put back after it.
+void BM_HostWalkEmptyRoutines(benchmark::State &state)
 {
-    uint64_t before = HeapAllocations();
-    for (auto _ : state) {
-        for (HostVariable *source : Sources)
-            Services.RefreshVariable(source);
-        benchmark::ClobberMemory();
+    std::vector<TextValueRoutine> textRoutines;
+    std::vector<IconValueRoutine> iconRoutines;
+    for (TextElement *text : Texts) {
+        textRoutines.push_back(text->valueRoutine);
+        text->valueRoutine = EmptyTextValue;
     }
+    for (IconElement *icon : Icons) {
+        iconRoutines.push_back(icon->valueRoutine);
+        icon->valueRoutine = EmptyIconValue;
+    }
+    uint64_t before = HeapAllocations();
+    for (auto _ : state)
+        Services.UpdateElements(GaugeRootElement);
     ReportAllocations(state, before);
+    for (size_t i = 0; i < Texts.size(); ++i)
+        Texts[i]->valueRoutine = textRoutines[i];
+    for (size_t i = 0; i < Icons.size(); ++i)
+        Icons[i]->valueRoutine = iconRoutines[i];
     if (Sources.size() != 19)
         state.SkipWithError("the panel does not refresh nineteen variables");
 }
-BENCHMARK(BM_HostRefresh);
+BENCHMARK(BM_HostWalkEmptyRoutines);
 
 // The usual frame: nothing the windows show has changed.
 void BM_PanelUpdate(benchmark::State &state)
@@ -141,7 +162,7 @@ int main(int argc, char **argv)
     InstallHost();
     BenchReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.RatioLine("panel_update", "BM_PanelUpdate", "BM_HostRefresh", 2.0);
+    report.RatioLine("panel_update", "BM_PanelUpdate", "BM_HostWalkEmptyRoutines", 1.3);
     double allocations = -1.0;
     double a = report.MaxCounter("BM_PanelUpdate", "heap_allocs_per_op");
     double b = report.MaxCounter("BM_PanelUpdateHeadingTurning", "heap_allocs_per_op");
