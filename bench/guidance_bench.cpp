@@ -211,9 +211,15 @@ int MoveOtherThreads(const cpu_set_t &set)
     return moved;
 }
 
-// Keeps the calling thread on its processor and finds another; false when
-// the program has only one.
-bool PlaceBenchmarkThread(Placement *placement)
+void EndPlacement(const Placement &placement)
+{
+    pthread_setaffinity_np(pthread_self(), sizeof placement.allowed, &placement.allowed);
+    MoveOtherThreads(placement.allowed);
+}
+
+// Keeps the calling thread on its processor and finds another; false (the
+// benchmark skipped with an error) when the program has only one.
+bool PlaceBenchmarkThread(benchmark::State &state, Placement *placement)
 {
     CPU_ZERO(&placement->allowed);
     pthread_getaffinity_np(pthread_self(), sizeof placement->allowed, &placement->allowed);
@@ -222,8 +228,12 @@ bool PlaceBenchmarkThread(Placement *placement)
         if (cpu != placement->here && CPU_ISSET(cpu, &placement->allowed)) {
             placement->other = cpu;
             cpu_set_t one = OneProcessor(placement->here);
-            return pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+            if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0)
+                return true;
+            break;
         }
+    EndPlacement(*placement);
+    state.SkipWithError("no second processor to wake a thread on");
     return false;
 }
 
@@ -234,10 +244,18 @@ bool PlaceOtherThreads(const Placement &placement)
     return MoveOtherThreads(OneProcessor(placement.other)) > 0;
 }
 
-void EndPlacement(const Placement &placement)
+// Times one hand-over on the wall clock (a wake's cost is mostly the time
+// the kernel takes, not this thread's processor time) as the iteration's
+// time, and keeps it in µs for the percentile.
+template <class Work> void TimeOnce(benchmark::State &state, std::vector<double> &micros, Work work)
 {
-    pthread_setaffinity_np(pthread_self(), sizeof placement.allowed, &placement.allowed);
-    MoveOtherThreads(placement.allowed);
+    auto start = std::chrono::steady_clock::now();
+    work();
+    auto end = std::chrono::steady_clock::now();
+    double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    if (micros.size() < micros.capacity())
+        micros.push_back(seconds * 1e6);
 }
 
 // The repetition's 99th percentile of the times (µs) taken one by one.
@@ -330,11 +348,8 @@ BENCHMARK(BM_UpdatePassProgressExecOn);
 void BM_PassStartsSequencer(benchmark::State &state)
 {
     Placement placement;
-    if (!PlaceBenchmarkThread(&placement)) {
-        EndPlacement(placement);
-        state.SkipWithError("no second processor for the sequencer");
+    if (!PlaceBenchmarkThread(state, &placement))
         return;
-    }
     Prepare(true, false);
     // An update reads what the one before refreshed: the first timed one
     // then finds the new heading and a new minute. That untimed pass starts
@@ -355,13 +370,7 @@ void BM_PassStartsSequencer(benchmark::State &state)
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         untimed += HeapAllocations() - waiting;
         TokenValues[0x04] = (double)(minute ^= 1);
-        auto start = std::chrono::steady_clock::now();
-        Update();
-        auto end = std::chrono::steady_clock::now();
-        double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        if (micros.size() < micros.capacity())
-            micros.push_back(seconds * 1e6);
+        TimeOnce(state, micros, Update);
     }
     while (HeadingSequencerRunning())
         std::this_thread::yield();
@@ -410,11 +419,8 @@ void SleeperMain(BareSleeper *sleeper)
 void BM_BareFutexWake(benchmark::State &state)
 {
     Placement placement;
-    if (!PlaceBenchmarkThread(&placement)) {
-        EndPlacement(placement);
-        state.SkipWithError("no second processor to wake a thread on");
+    if (!PlaceBenchmarkThread(state, &placement))
         return;
-    }
     BareSleeper sleeper;
     std::thread thread(SleeperMain, &sleeper);
     bool placed = PlaceOtherThreads(placement);
@@ -425,14 +431,11 @@ void BM_BareFutexWake(benchmark::State &state)
         while (sleeper.busy.load(std::memory_order_acquire))
             std::this_thread::sleep_for(std::chrono::microseconds(20));
         sleeper.busy.store(1, std::memory_order_relaxed);
-        auto start = std::chrono::steady_clock::now();
-        sleeper.word.store(1, std::memory_order_release);
-        long woken = Futex(&sleeper.word, FUTEX_WAKE_PRIVATE, 1);
-        auto end = std::chrono::steady_clock::now();
-        double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        if (micros.size() < micros.capacity())
-            micros.push_back(seconds * 1e6);
+        long woken = 0;
+        TimeOnce(state, micros, [&] {
+            sleeper.word.store(1, std::memory_order_release);
+            woken = Futex(&sleeper.word, FUTEX_WAKE_PRIVATE, 1);
+        });
         unslept += woken == 0;
     }
     sleeper.quit.store(1, std::memory_order_release);
