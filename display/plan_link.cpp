@@ -1,15 +1,28 @@
-// Finds and follows the FMC's plan block. Owns the held block view, the copy
-// of its bytes and NdPlan.
+// Finds and follows the first FMC's plan block. Owns the copy of the
+// followed block's bytes, which names it follows, and NdPlan.
 //
-// The FMC publishes each plan under "fltplanMap1", then "fltplanMap0", and
-// so on alternately (the names 2 to 9 are for further FMCs on the machine,
-// whose plans this display does not show). Once a second the display looks
-// at both names: a block under the other name than the one it holds is the
-// FMC's next plan, and the one it holds goes at once (on Windows a view kept
-// open keeps a name alive, and the FMC needs the name again for the load
-// after next). A block is copied whole, compared with the block again so
-// that one the FMC was writing meanwhile is taken at the next look, and
-// checked before it replaces the plan that is drawn.
+// How an FMC names its blocks: each load toggles between "fltplanMap1" and
+// "fltplanMap0" (the first load takes 1), and when that name is held by
+// someone else it takes the first free one of "fltplanMap2" to
+// "fltplanMap9"; it makes the new block before it lets go of the old one.
+// The first FMC on the machine therefore publishes under 1 and 0, a second
+// FMC mostly under 2 to 9, but under 1 or 0 too when the first FMC does not
+// hold that name at the moment.
+//
+// So the display starts with "fltplanMap1" or else "fltplanMap0" and then
+// follows that FMC by its moves, never by names alone: while the followed
+// name still exists, its block is that FMC's plan, and any other name that
+// appears belongs to somebody else. Only when the followed name is gone
+// (its FMC let go of it) is a name that appeared since the last look the
+// FMC's next plan: the other toggle digit first, then 2 to 9 in the FMC's
+// own order. Names that were there already are never taken for it.
+//
+// The display holds no view between looks: it opens the block, copies it and
+// closes it at once. On Windows an open view keeps a name alive, and the
+// FMC's load after next needs its name back; on posix the name goes with its
+// creator anyway. A copy is compared with the block again, so that a block
+// written meanwhile is taken at the next look, and checked before it
+// replaces the plan that is drawn.
 #include "display/plan_link.h"
 
 #include <cstring>
@@ -23,16 +36,16 @@ NdPlanRecord NdPlan = {};
 // Enough for a header and 255 records; a bigger block is read as far as
 // this reaches, its last records dropped.
 #define ND_PLAN_COPY_SIZE 65536u
+#define ND_PLAN_NAMES 10 // "fltplanMap0" to "fltplanMap9"
 
 static struct {
-    PlatformSharedBlock block;
-    int digit; // of the held block's name, -1 when none
+    int digit;         // of the followed name, -1 when none
+    uint32_t present;  // bit d: "fltplanMap<d>" existed at the last look
     unsigned char copy[ND_PLAN_COPY_SIZE + 1];
-    uint32_t copied; // bytes of the copy last taken
+    uint32_t copied;   // bytes of the copy last taken, 0 after a move
     double lastLook;
     NdPlanRecord reading; // filled, then moved into NdPlan when good
-} Link = {{nullptr, 0, 0, 0, {0}}, -1, {0}, 0, -1.0, {}};
-
+} Link = {-1, 0, {0}, 0, -1.0, {}};
 static int32_t kind_of(const char *record)
 {
     static const struct {
@@ -95,14 +108,6 @@ bool NdReadPlanText(const unsigned char *text, uint32_t size, NdPlanRecord *out)
     return true;
 }
 
-static void release(void)
-{
-    if (Link.block.bytes != nullptr)
-        PlatformCloseSharedBlock(&Link.block);
-    Link.digit = -1;
-    Link.copied = 0;
-}
-
 static bool drop_plan(void)
 {
     bool had = NdPlan.held;
@@ -113,20 +118,22 @@ static bool drop_plan(void)
     return had;
 }
 
-// Copies the held block and, when it holds a good plan other than the one
+// Copies an open block and, when it holds a good plan other than the one
 // drawn, takes it. True when NdPlan changed.
-static bool take_copy(void)
+static bool take_copy(const PlatformSharedBlock &block)
 {
-    uint32_t n = Link.block.size < ND_PLAN_COPY_SIZE ? Link.block.size : ND_PLAN_COPY_SIZE;
-    if (n == Link.copied && memcmp(Link.copy, Link.block.bytes, n) == 0)
+    uint32_t n = block.size < ND_PLAN_COPY_SIZE ? block.size : ND_PLAN_COPY_SIZE;
+    if (n == Link.copied && memcmp(Link.copy, block.bytes, n) == 0)
         return false; // unchanged since the last look
-    memcpy(Link.copy, Link.block.bytes, n);
-    if (memcmp(Link.copy, Link.block.bytes, n) != 0)
+    memcpy(Link.copy, block.bytes, n);
+    if (memcmp(Link.copy, block.bytes, n) != 0) {
+        Link.copied = 0;
         return false; // written meanwhile: the next look takes it
+    }
     Link.copied = n;
     Link.copy[n] = 0;
     // A copy cut at ND_PLAN_COPY_SIZE ends in a zero of its own.
-    uint32_t size = n < Link.block.size ? n + 1 : n;
+    uint32_t size = n < block.size ? n + 1 : n;
     if (!NdReadPlanText(Link.copy, size, &Link.reading))
         return drop_plan();
     memcpy(NdPlan.waypoints, Link.reading.waypoints, sizeof(NdWaypoint) * (size_t)Link.reading.count);
@@ -143,41 +150,79 @@ static bool attach(int digit, PlatformSharedBlock *block)
     return PlatformAttachSharedBlock(name, block);
 }
 
+// Which of the ten names exist now.
+static uint32_t names_present(void)
+{
+    uint32_t present = 0;
+    for (int digit = 0; digit < ND_PLAN_NAMES; ++digit) {
+        PlatformSharedBlock block;
+        if (attach(digit, &block)) {
+            present |= 1u << digit;
+            PlatformCloseSharedBlock(&block);
+        }
+    }
+    return present;
+}
+
+// The followed FMC's next name among those that appeared since the last
+// look, in the order that FMC tries them; -1 when none did.
+static int next_name(uint32_t appeared)
+{
+    static const int Order[ND_PLAN_NAMES] = {1, 0, 2, 3, 4, 5, 6, 7, 8, 9};
+    if (Link.digit == 0 || Link.digit == 1) {
+        int other = 1 - Link.digit;
+        if (appeared & (1u << other))
+            return other;
+    }
+    for (int digit : Order)
+        if (appeared & (1u << digit))
+            return digit;
+    return -1;
+}
+
+// Opens the followed name, takes its copy and closes it again.
+static bool look_at_followed(void)
+{
+    PlatformSharedBlock block;
+    if (!attach(Link.digit, &block))
+        return false; // gone between the two looks: the next one follows
+    bool changed = take_copy(block);
+    PlatformCloseSharedBlock(&block);
+    return changed;
+}
+
 bool NdPlanLinkPoll(double now)
 {
     if (Link.lastLook >= 0.0 && now >= Link.lastLook && now - Link.lastLook < 1.0)
         return false;
     Link.lastLook = now;
-    if (Link.digit >= 0) {
-        // The FMC's next plan comes under the other digit.
-        PlatformSharedBlock next;
-        if (attach(1 - Link.digit, &next)) {
-            release();
-            Link.block = next;
-            Link.digit = 1 - Link.digit;
-            return take_copy();
-        }
-        // Where a name goes with its FMC's release (posix), a held block
-        // whose name is gone is a plan the FMC no longer has.
-        PlatformSharedBlock same;
-        if (!attach(Link.digit, &same)) {
-            release();
+    uint32_t before = Link.present;
+    Link.present = names_present();
+    if (Link.digit >= 0 && (Link.present & (1u << Link.digit)) == 0) {
+        // The followed FMC let go of its name: its next plan, if any, is a
+        // name that appeared meanwhile; without one its plan is gone.
+        Link.digit = next_name(Link.present & ~before);
+        Link.copied = 0;
+        if (Link.digit < 0)
             return drop_plan();
-        }
-        PlatformCloseSharedBlock(&same);
-        return take_copy();
     }
-    for (int digit = 1; digit >= 0; --digit)
-        if (attach(digit, &Link.block)) {
-            Link.digit = digit;
-            return take_copy();
-        }
-    return drop_plan();
+    if (Link.digit < 0) {
+        if (Link.present & 2u)
+            Link.digit = 1;
+        else if (Link.present & 1u)
+            Link.digit = 0;
+        else
+            return drop_plan();
+        Link.copied = 0;
+    }
+    return look_at_followed();
 }
 
 void NdPlanLinkClose(void)
 {
-    release();
-    drop_plan();
+    Link.digit = -1;
+    Link.present = 0;
+    Link.copied = 0;
     Link.lastLook = -1.0;
+    drop_plan();
 }

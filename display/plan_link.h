@@ -30,7 +30,7 @@ extern NdPlanRecord NdPlan;
 // again; at most once a second of `now` (seconds), and at once when `now`
 // went back. True when NdPlan changed.
 bool NdPlanLinkPoll(double now);
-// Releases the block (kill); the plan is gone.
+// Forgets the followed name (kill); the plan is gone.
 void NdPlanLinkClose(void);
 // Reads a plan text of `size` bytes (as a block holds it: a zero in place
 // of each record's CR and of the last byte; a page-rounded block may end in
