@@ -477,7 +477,7 @@ int main(int argc, char **argv)
         double n = report.MaxCounter(name, "heap_allocs_per_op");
         allocations = n < 0.0 || allocations < 0.0 ? -1.0 : std::max(allocations, n);
     }
-    printf("part allocations_per_frame %.2f\n", allocations);
+    printf("part allocations_per_frame %g\n", allocations);
     StopSequencers();
     ReleasePlanBlock();
     RemovePlanFolder();

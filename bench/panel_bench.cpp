@@ -168,7 +168,7 @@ int main(int argc, char **argv)
     double b = report.MaxCounter("BM_PanelUpdateHeadingTurning", "heap_allocs_per_op");
     if (a >= 0.0 && b >= 0.0)
         allocations = a > b ? a : b;
-    printf("part allocations_per_frame %.2f\n", allocations);
+    printf("part allocations_per_frame %g\n", allocations);
     NdSettingsClose();
     benchmark::Shutdown();
     return report.Missed() ? 1 : 0;

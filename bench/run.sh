@@ -24,7 +24,7 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAUGES_BENCH=ON \
         -DGAUGES_TESTS=OFF >/dev/null || exit 1
 fi
-ninja -C "$build" -j2 plan_bench guidance_bench panel_bench pacing_bench >"$build/build.log" 2>&1 || {
+ninja -C "$build" -j2 plan_bench guidance_bench panel_bench pacing_bench nd_bench >"$build/build.log" 2>&1 || {
     cat "$build/build.log"
     echo "bench: the benchmarks did not build" >&2
     exit 1
@@ -83,19 +83,30 @@ run plan_bench "$build/bench/plan_bench" "${interleaved[@]}"
 run pacing_100 env GAUGE_TIME_SCALE=100 "$build/bench/pacing_bench"
 run pacing_400 env GAUGE_TIME_SCALE=400 "$build/bench/pacing_bench"
 
-# Both gauges' parts of allocations_per_frame (the most either makes in an
-# update), added over every process: one allocation anywhere is a miss.
-parts=$(grep '^part allocations_per_frame ' <<<"$lines" | awk '{print $3}')
-if [ "$(wc -l <<<"$parts")" -eq $((2 * processes)) ] && ! grep -q '^-' <<<"$parts"; then
-    total=$(awk '{s += $1} END {printf "%.2f", s}' <<<"$parts")
-    if awk -v t="$total" 'BEGIN {exit !(t <= 0)}'; then
-        echo "bench allocations_per_frame $total count goal 0 ok"
+# total NAME PARTS: a line adding the parts "part NAME <count>" over every
+# process (PARTS of them a process): one allocation anywhere is a miss.
+total() {
+    local name=$1 expected=$(($2 * processes)) parts sum
+    parts=$(grep "^part $name " <<<"$lines" | awk '{print $3}')
+    if [ "$(grep -c . <<<"$parts")" -eq "$expected" ] && ! grep -q '^-' <<<"$parts"; then
+        # A rare allocation averages below 0.005 an update: shown, not rounded away.
+        sum=$(awk '{s += $1} END {printf(s > 0 && s < 0.005 ? "%.2g" : "%.2f", s)}' <<<"$parts")
+        if awk -v t="$sum" 'BEGIN {exit !(t <= 0)}'; then
+            echo "bench $name $sum count goal 0 ok"
+            return
+        fi
+        echo "bench $name $sum count goal 0 MISS"
     else
-        echo "bench allocations_per_frame $total count goal 0 MISS"
-        status=1
+        echo "bench $name failed count goal 0 MISS"
     fi
-else
-    echo "bench allocations_per_frame failed count goal 0 MISS"
     status=1
-fi
+}
+
+# Both gauges' parts of allocations_per_frame (the most either makes in an
+# update).
+total allocations_per_frame 2
+
+# The navigation display's lines last: its updates, redraws and allocations.
+run nd_bench "$build/bench/nd_bench" "${interleaved[@]}"
+total nd_allocations_per_frame 1
 exit $status
