@@ -45,6 +45,10 @@ void CanvasClip(int x0, int y0, int x1, int y1)
     Target.clip[1] = y0 > 0 ? y0 : 0;
     Target.clip[2] = x1 < Target.width ? x1 : Target.width;
     Target.clip[3] = y1 < Target.height ? y1 : Target.height;
+    // The rasterizer clips as well as the renderer: a shape reaching far out
+    // of the picture (a leg hundreds of miles long drawn at 10 NM) then makes
+    // cells only inside it, not along its whole length.
+    Rasterizer.clip_box(Target.clip[0], Target.clip[1], Target.clip[2], Target.clip[3]);
 }
 
 void CanvasNoClip(void) { CanvasClip(0, 0, Target.width, Target.height); }
