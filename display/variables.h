@@ -17,8 +17,8 @@ enum NdVariableIndex {
     ND_CLOCK_HOURS,    // 0x03
     ND_CLOCK_MINUTES,  // 0x04
     ND_CLOCK_SECONDS,  // 0x05
-    ND_NAV1_NEEDLE,    // 0x29, NAV1 deviation, -127 (full left) to 127
-    ND_NAV1_FLAG,      // 0x2C, NAV1 TO/FROM flag: 0 when no signal
+    ND_NAV1_NEEDLE,    // 0x29 VOR1_NEEDLE: NAV1 deviation, -127 (full left) to 127
+    ND_NAV1_FLAG,      // 0x2B VOR1_TF_FLAG: 0 off (no signal), 1 TO, 2 FROM
     ND_VARIABLE_COUNT
 };
 

@@ -20,7 +20,7 @@ struct GaugeCase {
     const char *file;     // relative to GAUGES_GAU_DIR
     const char *name;     // the name a panel configuration selects it by
     uint32_t background;  // root element's bitmap
-    uint32_t overlay;     // the second static image's bitmap
+    uint32_t overlay;     // the second static image's bitmap; 0: the root draws itself
 };
 
 void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.label; }
@@ -28,6 +28,7 @@ void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.label; }
 const GaugeCase Gauges[] = {
     {"NavComputer", "fmc/NavComputer.gau", "ORLAN-Airbus-FMC-v3s", 1000, 1500},
     {"GuidancePanel", "panel/GuidancePanel.gau", "ORLAN-AIRBUS-MCP-v4s", 4096, 5376},
+    {"NavDisplay", "display/NavDisplay.gau", "AZIMUTH-A320-ND", 6144, 0},
 };
 
 class GauLayout : public ::testing::TestWithParam<GaugeCase> {
@@ -155,6 +156,8 @@ TEST_P(GauLayout, GaugeHeader)
 
 TEST_P(GauLayout, RootElementAndItsChildren)
 {
+    if (GetParam().overlay == 0)
+        GTEST_SKIP() << "a self-drawn root without children (SelfDrawnRoot)";
     uint32_t headerAddress = HeaderAddress();
     uint32_t root = Target(RootAddress());
     EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
@@ -202,6 +205,32 @@ TEST_P(GauLayout, RootElementAndItsChildren)
         EXPECT_EQ(Word(pairs + 8), 0u);
         EXPECT_EQ(Word(pairs + 12), 0u);
     }
+}
+
+// The display's one element: a static image whose bitmap the gauge draws
+// itself. Its head asks the host for a 32-bit bitmap (draw flags 1 and
+// 0x00040000); the image pointer at +60, the four further images at +64,
+// the save buffer at +80, the device context at +84 and the surface at +88
+// are the host's to fill, null in the file. The element ends at +92.
+TEST_P(GauLayout, SelfDrawnRoot)
+{
+    if (GetParam().overlay != 0)
+        GTEST_SKIP() << "a root with children (RootElementAndItsChildren)";
+    uint32_t headerAddress = HeaderAddress();
+    uint32_t root = Target(RootAddress());
+    EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
+    EXPECT_EQ(Word(root + 4), GetParam().background);
+    ExpectZeros(root, 8, 32, "position and host words");
+    EXPECT_EQ(Word(root + 32), headerAddress) << "root +32 points to the gauge header";
+    EXPECT_EQ(Word(root + 36), 0u);
+    EXPECT_EQ(Word(root + 40), 0u) << "no children";
+    uint32_t pairs = Target(Word(root + 44));
+    EXPECT_EQ(Word(pairs + 0), 1u);
+    EXPECT_EQ(Word(pairs + 4), 3u);
+    EXPECT_EQ(Word(root + 48), 0x00040001u) << "root drawing flags";
+    EXPECT_EQ(Word(root + 52), 0u);
+    EXPECT_EQ(Word(root + 56), 0u);
+    ExpectZeros(root, 60, 92, "image pointers, save buffer, device context, surface");
 }
 
 TEST_P(GauLayout, MouseTableStartsWithAGroupAndEndsWithGroupEndThenEnd)
