@@ -186,7 +186,7 @@ bool PublishPlan()
 // ---- The flight -----------------------------------------------------------
 
 // Cruise at 10,000 ft, 250 kt indicated, heading north with no wind, over
-// the route's first leg; the clock stands still.
+// the route's first leg, no NAV1 station; the clock stands still.
 void SetFlight()
 {
     TokenValues[0x47] = AircraftLatitude / navmath::kLatitudeUnitDegrees;
@@ -202,7 +202,7 @@ void SetFlight()
     TokenValues[0x04] = 30;
     TokenValues[0x05] = 0;
     TokenValues[0x29] = 0;
-    TokenValues[0x2C] = 0;
+    TokenValues[0x2B] = 0;
 }
 
 void Update() { GaugeHeaderRecord.update(); }
