@@ -24,7 +24,14 @@ if [ ! -f "$build/build.ninja" ]; then
     cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAUGES_BENCH=ON \
         -DGAUGES_TESTS=OFF >/dev/null || exit 1
 fi
-ninja -C "$build" -j2 plan_bench guidance_bench panel_bench pacing_bench nd_bench >"$build/build.log" 2>&1 || {
+# nd_bench exists when the display does (its drawing and font packages found).
+targets=(plan_bench guidance_bench panel_bench pacing_bench)
+display=0
+if ninja -C "$build" -t query nd_bench >/dev/null 2>&1; then
+    targets+=(nd_bench)
+    display=1
+fi
+ninja -C "$build" -j2 "${targets[@]}" >"$build/build.log" 2>&1 || {
     cat "$build/build.log"
     echo "bench: the benchmarks did not build" >&2
     exit 1
@@ -107,6 +114,13 @@ total() {
 total allocations_per_frame 2
 
 # The navigation display's lines last: its updates, redraws and allocations.
-run nd_bench "$build/bench/nd_bench" "${interleaved[@]}"
-total nd_allocations_per_frame 1
+if [ $display -eq 1 ]; then
+    run nd_bench "$build/bench/nd_bench" "${interleaved[@]}"
+    total nd_allocations_per_frame 1
+else
+    echo "bench: NavDisplay was not configured (see cmake's message), so nd_bench was not built" >&2
+    printf 'bench %s failed %s goal %s MISS\n' nd_update_idle ratio 1.3 nd_redraw_arc_320 ms 2 \
+        nd_redraw_plan_10 ms 1 nd_allocations_per_frame count 0
+    status=1
+fi
 exit $status
