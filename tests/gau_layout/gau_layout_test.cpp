@@ -95,6 +95,20 @@ protected:
     }
 
     uint32_t HeaderAddress() { return Word(Export("Linkage") + 24); }
+
+    // The root element's head: a static image of the gauge's background
+    // bitmap, pointing to the gauge header, with the drawing flags given.
+    void ExpectRootHead(uint32_t root, uint32_t drawFlags)
+    {
+        EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
+        EXPECT_EQ(Word(root + 4), GetParam().background);
+        ExpectZeros(root, 16, 32, "root");
+        EXPECT_EQ(Word(root + 32), HeaderAddress()) << "root +32 points to the gauge header";
+        EXPECT_EQ(Word(root + 36), 0u);
+        EXPECT_EQ(Word(root + 48), drawFlags) << "root drawing flags";
+        EXPECT_EQ(Word(root + 52), 0u);
+        EXPECT_EQ(Word(root + 56), 0u);
+    }
     uint32_t RootAddress() { return Word(Target(Word(Target(HeaderAddress()) + 8))); }
 };
 
@@ -160,14 +174,7 @@ TEST_P(GauLayout, RootElementAndItsChildren)
         GTEST_SKIP() << "a self-drawn root without children (SelfDrawnRoot)";
     uint32_t headerAddress = HeaderAddress();
     uint32_t root = Target(RootAddress());
-    EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
-    EXPECT_EQ(Word(root + 4), GetParam().background);
-    ExpectZeros(root, 16, 32, "root");
-    EXPECT_EQ(Word(root + 32), headerAddress) << "root +32 points to the gauge header";
-    EXPECT_EQ(Word(root + 36), 0u);
-    EXPECT_EQ(Word(root + 48), 1u) << "root drawing flags";
-    EXPECT_EQ(Word(root + 52), 0u);
-    EXPECT_EQ(Word(root + 56), 0u);
+    ExpectRootHead(root, 1u);
     ExpectZeros(root, 60, 80, "root image pointer and tail");
 
     uint32_t list = Target(Word(root + 40));
@@ -216,20 +223,13 @@ TEST_P(GauLayout, SelfDrawnRoot)
 {
     if (GetParam().overlay != 0)
         GTEST_SKIP() << "a root with children (RootElementAndItsChildren)";
-    uint32_t headerAddress = HeaderAddress();
     uint32_t root = Target(RootAddress());
-    EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
-    EXPECT_EQ(Word(root + 4), GetParam().background);
-    ExpectZeros(root, 8, 32, "position and host words");
-    EXPECT_EQ(Word(root + 32), headerAddress) << "root +32 points to the gauge header";
-    EXPECT_EQ(Word(root + 36), 0u);
+    ExpectRootHead(root, 0x00040001u);
+    ExpectZeros(root, 8, 16, "position");
     EXPECT_EQ(Word(root + 40), 0u) << "no children";
     uint32_t pairs = Target(Word(root + 44));
     EXPECT_EQ(Word(pairs + 0), 1u);
     EXPECT_EQ(Word(pairs + 4), 3u);
-    EXPECT_EQ(Word(root + 48), 0x00040001u) << "root drawing flags";
-    EXPECT_EQ(Word(root + 52), 0u);
-    EXPECT_EQ(Word(root + 56), 0u);
     ExpectZeros(root, 60, 92, "image pointers, save buffer, device context, surface");
 }
 
