@@ -103,6 +103,23 @@ void BenchReport::CounterRatioLine(const char *name, const char *numerator, cons
          goal);
 }
 
+void BenchReport::AllocationsPart(const char *name, std::initializer_list<const char *> benchmarks) const
+{
+    double most = 0.0;
+    for (const char *benchmark : benchmarks) {
+        double n = MaxCounter(benchmark, "heap_allocs_per_op");
+        most = n < 0.0 || most < 0.0 ? -1.0 : std::max(most, n);
+    }
+    printf("part %s %g\n", name, most);
+    fflush(stdout);
+}
+
+void ReportHeapAllocations(benchmark::State &state, uint64_t before)
+{
+    state.counters["heap_allocs_per_op"] = benchmark::Counter(
+        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
+}
+
 bool HeapCounterCounts(void)
 {
     uint64_t before = HeapAllocations();

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,6 +38,10 @@ public:
     // Prints the line of a ratio of two medians of a user counter.
     void CounterRatioLine(const char *name, const char *numerator, const char *denominator,
                           const char *counter, double goal);
+    // Prints "part <name> <count>": the most heap allocations per operation
+    // any of `benchmarks` made (bench/run.sh adds the parts into one line);
+    // -1 when any of them failed.
+    void AllocationsPart(const char *name, std::initializer_list<const char *> benchmarks) const;
     // True when any line printed so far missed its goal or failed.
     bool Missed() const { return missed_; }
 
@@ -53,6 +59,10 @@ private:
 // False (with a message) when the counter missed an allocation: its zeros
 // would then mean nothing.
 bool HeapCounterCounts(void);
+
+// Sets the benchmark's "heap_allocs_per_op" counter: the heap allocations
+// made since `before` (a HeapAllocations() count), per iteration.
+void ReportHeapAllocations(benchmark::State &state, uint64_t before);
 
 // Gives the benchmark program a named-block prefix of its own (GAUGE_SHM_PREFIX
 // "bench<pid>_" before any block is made), so that its blocks never meet

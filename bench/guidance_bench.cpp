@@ -164,12 +164,6 @@ void Prepare(bool exec, bool progress)
         Update();
 }
 
-void ReportAllocations(benchmark::State &state, uint64_t before)
-{
-    state.counters["heap_allocs_per_op"] = benchmark::Counter(
-        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
-}
-
 // ---- Placing the threads --------------------------------------------------
 
 // Where a hand-over to a sleeping thread takes place decides what it costs:
@@ -279,7 +273,7 @@ void BM_HostRefresh19(benchmark::State &state)
                 host->RefreshVariable(Var((FmcVariableIndex)i));
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
 }
 BENCHMARK(BM_HostRefresh19);
 
@@ -289,7 +283,7 @@ void BM_UpdateNoPass(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         Update();
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
 }
 BENCHMARK(BM_UpdateNoPass);
 
@@ -302,7 +296,7 @@ void RunPasses(benchmark::State &state)
         TokenValues[0x04] = (double)(minute ^= 1);
         Update();
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (ActiveWaypointIndex != 1)
         state.SkipWithError("the flight sequenced a waypoint");
 }
@@ -470,14 +464,10 @@ int main(int argc, char **argv)
     report.CounterRatioLine("fmc_pass_sequencer_start_p99", "BM_PassStartsSequencer",
                             "BM_BareFutexWake", "p99_us", 1.5);
     // The FMC's part of allocations_per_frame: the most any kind of update made.
-    double allocations = 0.0;
-    for (const char *name : {"BM_UpdateNoPass", "BM_UpdatePassExecOff", "BM_UpdatePassExecOn",
-                             "BM_UpdatePassProgress", "BM_UpdatePassProgressExecOn",
-                             "BM_PassStartsSequencer"}) {
-        double n = report.MaxCounter(name, "heap_allocs_per_op");
-        allocations = n < 0.0 || allocations < 0.0 ? -1.0 : std::max(allocations, n);
-    }
-    printf("part allocations_per_frame %g\n", allocations);
+    report.AllocationsPart("allocations_per_frame",
+                           {"BM_UpdateNoPass", "BM_UpdatePassExecOff", "BM_UpdatePassExecOn",
+                            "BM_UpdatePassProgress", "BM_UpdatePassProgressExecOn",
+                            "BM_PassStartsSequencer"});
     StopSequencers();
     ReleasePlanBlock();
     RemovePlanFolder();

@@ -17,7 +17,6 @@
 // of bench/run.sh.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -218,12 +217,6 @@ void Prepare(int ndMode, int mapMode, uint32_t range)
     Plotted();
 }
 
-void ReportAllocations(benchmark::State &state, uint64_t before)
-{
-    state.counters["heap_allocs_per_op"] = benchmark::Counter(
-        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
-}
-
 // ---- Benchmarks -----------------------------------------------------------
 
 void BM_HostRefreshNd(benchmark::State &state)
@@ -236,7 +229,7 @@ void BM_HostRefreshNd(benchmark::State &state)
             host->RefreshVariable(&v.var);
         benchmark::ClobberMemory();
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
 }
 BENCHMARK(BM_HostRefreshNd);
 
@@ -247,7 +240,7 @@ void BM_NdUpdateIdle(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         Update();
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (Redrawn())
         state.SkipWithError("an update with nothing moved redrew the picture");
 }
@@ -265,7 +258,7 @@ void Redraws(benchmark::State &state)
         missed = missed || !Redrawn();
         Plotted();
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     TokenValues[0x56] = 0;
     if (missed)
         state.SkipWithError("a turned heading did not redraw the picture");
@@ -313,12 +306,8 @@ int main(int argc, char **argv)
     // The display's allocations per frame: the most any kind of update made
     // after its picture's first draw (bench/run.sh adds them over the
     // processes).
-    double allocations = 0.0;
-    for (const char *name : {"BM_NdUpdateIdle", "BM_NdRedrawArc320", "BM_NdRedrawPlan10"}) {
-        double n = report.MaxCounter(name, "heap_allocs_per_op");
-        allocations = n < 0.0 || allocations < 0.0 ? -1.0 : std::max(allocations, n);
-    }
-    printf("part nd_allocations_per_frame %g\n", allocations);
+    report.AllocationsPart("nd_allocations_per_frame",
+                           {"BM_NdUpdateIdle", "BM_NdRedrawArc320", "BM_NdRedrawPlan10"});
     GaugeHeaderRecord.kill();
     PlatformCloseSharedBlock(&SettingsBlock);
     PlatformCloseSharedBlock(&PlanBlock);

@@ -86,12 +86,6 @@ void InstallHost()
     TokenValues[0x6A] = 1;
 }
 
-void ReportAllocations(benchmark::State &state, uint64_t before)
-{
-    state.counters["heap_allocs_per_op"] = benchmark::Counter(
-        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
-}
-
 // The value routines of the host's walk without the gauge: each returns at
 // once, as a routine with nothing to do would.
 double GAUGE_CALL EmptyTextValue(double) { return 0.0; }
@@ -115,7 +109,7 @@ void BM_HostWalkEmptyRoutines(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         Services.UpdateElements(GaugeRootElement);
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     for (size_t i = 0; i < Texts.size(); ++i)
         Texts[i]->valueRoutine = textRoutines[i];
     for (size_t i = 0; i < Icons.size(); ++i)
@@ -131,7 +125,7 @@ void BM_PanelUpdate(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         GaugeHeaderRecord.update();
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (Texts.size() != 5 || TextBuffers[0][0] == '\0')
         state.SkipWithError("the windows were not written");
 }
@@ -146,7 +140,7 @@ void BM_PanelUpdateHeadingTurning(benchmark::State &state)
         TokenValues[0x6B] = (double)(heading = (heading + 1) % 360);
         GaugeHeaderRecord.update();
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     TokenValues[0x6B] = 270;
 }
 BENCHMARK(BM_PanelUpdateHeadingTurning);
@@ -163,12 +157,7 @@ int main(int argc, char **argv)
     BenchReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
     report.RatioLine("panel_update", "BM_PanelUpdate", "BM_HostWalkEmptyRoutines", 1.3);
-    double allocations = -1.0;
-    double a = report.MaxCounter("BM_PanelUpdate", "heap_allocs_per_op");
-    double b = report.MaxCounter("BM_PanelUpdateHeadingTurning", "heap_allocs_per_op");
-    if (a >= 0.0 && b >= 0.0)
-        allocations = a > b ? a : b;
-    printf("part allocations_per_frame %g\n", allocations);
+    report.AllocationsPart("allocations_per_frame", {"BM_PanelUpdate", "BM_PanelUpdateHeadingTurning"});
     NdSettingsClose();
     benchmark::Shutdown();
     return report.Missed() ? 1 : 0;

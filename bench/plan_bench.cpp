@@ -69,18 +69,12 @@ void LoadBenchPlan()
     LoadFlightPlan(0);
 }
 
-void ReportAllocations(benchmark::State &state, uint64_t before)
-{
-    state.counters["heap_allocs_per_op"] = benchmark::Counter(
-        (double)(HeapAllocations() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_LoadPlan255(benchmark::State &state)
 {
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         LoadBenchPlan();
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (FlightPlan.LastWaypointIndex != RecordCount - 1)
         state.SkipWithError("the plan did not load");
 }
@@ -104,7 +98,7 @@ void BM_BareWork255(benchmark::State &state)
         PlatformCloseSharedBlock(&block);
         PlatformUnmapFile(&file);
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
 }
 BENCHMARK(BM_BareWork255);
 
@@ -114,7 +108,7 @@ void BM_LegsPage254(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         ShowLegsPage(nullptr, 0);
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (DataList[RecordCount - 2][0] == '\0')
         state.SkipWithError("the legs were not listed");
 }
@@ -126,7 +120,7 @@ void BM_RoutePage(benchmark::State &state)
     uint64_t before = HeapAllocations();
     for (auto _ : state)
         ShowRoutePage(nullptr, 0);
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
     if (strncmp(DataList[1], "EGLL", 4) != 0)
         state.SkipWithError("the route was not shown");
 }
@@ -141,7 +135,7 @@ void BM_DetailsOpenClose(benchmark::State &state)
         ToggleWaypointDetails(200);
         ToggleWaypointDetails(200);
     }
-    ReportAllocations(state, before);
+    ReportHeapAllocations(state, before);
 }
 BENCHMARK(BM_DetailsOpenClose);
 
