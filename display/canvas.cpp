@@ -6,6 +6,7 @@
 #include "display/canvas.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "agg_pixfmt_rgba.h"
 #include "agg_rasterizer_scanline_aa.h"
@@ -45,21 +46,24 @@ void CanvasClip(int x0, int y0, int x1, int y1)
     Target.clip[1] = y0 > 0 ? y0 : 0;
     Target.clip[2] = x1 < Target.width ? x1 : Target.width;
     Target.clip[3] = y1 < Target.height ? y1 : Target.height;
-    // The rasterizer clips as well as the renderer: a shape reaching far out
-    // of the picture (a leg hundreds of miles long drawn at 10 NM) then makes
-    // cells only inside it, not along its whole length.
-    Rasterizer.clip_box(Target.clip[0], Target.clip[1], Target.clip[2], Target.clip[3]);
+    // The rasterizer cuts shapes at the clip too, so that a leg reaching
+    // hundreds of miles off the picture costs no more than its visible part.
+    Rasterizer.clip_box(Target.clip[0] - 1.0, Target.clip[1] - 1.0, Target.clip[2] + 1.0, Target.clip[3] + 1.0);
 }
 
 void CanvasNoClip(void) { CanvasClip(0, 0, Target.width, Target.height); }
 
 void CanvasClear(uint32_t colour)
 {
-    for (int y = 0; y < Target.height; ++y) {
-        uint32_t *row = (uint32_t *)((unsigned char *)Target.pixels + (size_t)y * (size_t)Target.pitch);
-        for (int x = 0; x < Target.width; ++x)
-            row[x] = 0xFF000000u | colour;
-    }
+    if (Target.height <= 0)
+        return;
+    // The first row pixel by pixel, the others copied from it.
+    uint32_t *first = Target.pixels;
+    for (int x = 0; x < Target.width; ++x)
+        first[x] = 0xFF000000u | colour;
+    for (int y = 1; y < Target.height; ++y)
+        memcpy((unsigned char *)Target.pixels + (size_t)y * (size_t)Target.pitch, first,
+               (size_t)Target.width * sizeof(uint32_t));
 }
 
 // Renders what the rasterizer holds in one colour, inside the clip.
@@ -125,19 +129,27 @@ void CanvasArc(double cx, double cy, double radius, double fromDegrees, double t
 {
     const double step = 2.0; // degrees a piece
     int pieces = (int)std::ceil(std::fabs(toDegrees - fromDegrees) / step);
-    if (pieces < 1 || pieces > 720)
+    if (pieces < 1 || pieces > 720 || !(radius > 0.0))
         return;
+    // One band: along the outer edge and back along the inner one, so that
+    // the rasterizer meets each pixel once (pieces that overlap at their
+    // joins cost it several times as much).
     Rasterizer.filling_rule(agg::fill_non_zero);
     double d = (toDegrees - fromDegrees) / pieces;
-    double px = 0.0, py = 0.0;
+    double outer = radius + width / 2.0, inner = radius > width / 2.0 ? radius - width / 2.0 : 0.0;
     for (int i = 0; i <= pieces; ++i) {
         double a = (fromDegrees + d * i) * 3.14159265358979 / 180.0;
-        double x = cx + radius * std::sin(a), y = cy - radius * std::cos(a);
-        if (i > 0)
-            add_segment(px, py, x, y, width);
-        px = x;
-        py = y;
+        double x = cx + outer * std::sin(a), y = cy - outer * std::cos(a);
+        if (i == 0)
+            Rasterizer.move_to_d(x, y);
+        else
+            Rasterizer.line_to_d(x, y);
     }
+    for (int i = pieces; i >= 0; --i) {
+        double a = (fromDegrees + d * i) * 3.14159265358979 / 180.0;
+        Rasterizer.line_to_d(cx + inner * std::sin(a), cy - inner * std::cos(a));
+    }
+    Rasterizer.close_polygon();
     render(colour);
 }
 

@@ -23,6 +23,7 @@
 #include "flight/aircraft.h"
 #include "flight/command_line.h"
 #include "flight/fly_cockpit.h"
+#include "flight/fly_display.h"
 #include "flight/fly_flight.h"
 #include "flight/fly_gauges.h"
 #include "flight/fly_plan.h"
@@ -248,7 +249,7 @@ void FlyHelp(std::FILE *out)
                  "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
                  "                   [--limit MINUTES] [--time wall|simulated]\n"
                  "\n"
-                 "Flies a flight plan with both gauges on one panel: the aircraft stands on\n"
+                 "Flies a flight plan with the three gauges on one panel: the aircraft stands on\n"
                  "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
                  "autopilot to the destination. Writes pictures, a track plot, the key-event\n"
                  "log, the track and a summary into the output folder.\n"
@@ -259,7 +260,7 @@ void FlyHelp(std::FILE *out)
                  "            as the FMC reads it: an error stops the flight, a warning is shown\n"
                  "  --scale   simulated seconds per wall second (default %g)\n"
                  "  --out     the output folder (default %s)\n"
-                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
+                 "  --gauges  the folder of the NavComputer, GuidancePanel and NavDisplay libraries\n"
                  "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
                  "  --limit   simulated minutes after which the flight stops\n"
                  "            (default twice the plan's time and 20 minutes)\n"
@@ -328,7 +329,8 @@ int FlyCommand(int argc, char **argv)
     }
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
-    if (panel == nullptr) {
+    FlyDisplay display;
+    if (panel == nullptr || !LoadFlyDisplay(&display, panel, o.gauges, programDir)) {
         UnloadHostGauges();
         return 2;
     }
@@ -351,6 +353,8 @@ int FlyCommand(int argc, char **argv)
     PressFmcKey(*fmc, FmcKey::Legs);
     SetupFrame();
     write_gauge(*fmc, FmcPictureScale, out / "fmc-legs.png", &written);
+    FlightRecord record;
+    SetDisplayForDeparture(display, SetupFrame, &record);
 
     FlightSetup setup;
     setup.plan = &plan;
@@ -362,7 +366,10 @@ int FlyCommand(int argc, char **argv)
     setup.limitSeconds = limit * 60.0;
     setup.liveProgress = terminal_output();
     setup.terminalColumns = terminal_columns();
-    FlightRecord record;
+    setup.cruiseHook = [&](double time) {
+        TakeCruiseDisplayPictures(display, time, [&] { RunHostFrame(0.0, time, &record); }, &record);
+    };
+    setup.endHook = [&](double) { TakeEndDisplayPicture(display); };
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
     UnloadHostGauges();
@@ -373,6 +380,8 @@ int FlyCommand(int argc, char **argv)
     }
     write_picture(out / "fmc-end.png", pictures.fmcEnd, &written);
     write_picture(out / "panel-end.png", pictures.panelEnd, &written);
+    for (const auto &[file, canvas] : display.pictures)
+        write_picture(out / file, canvas, &written);
     write_picture(out / "track.png", PlotTrack(plan, record), &written);
     write_file(out / "events.log", [&](const std::string &path) { return WriteEventLog(path, record); },
                &written);

@@ -6,6 +6,7 @@
 // record and pictures, owned by the caller.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "simhost/canvas.h"
@@ -23,6 +24,9 @@ struct FlightSetup {
     double limitSeconds = 0.0;   // simulated: the flight stops here if the route has not ended
     bool liveProgress = false;   // rewrite one progress line in place (a terminal)
     int terminalColumns = 80;    // the terminal's width, which the live line keeps within
+    // Run once in cruise after the gauges' cruise pictures, and once at the
+    // end, with the simulated time; either may be empty.
+    std::function<void(double time)> cruiseHook, endHook;
 };
 
 struct FlightPictures {

@@ -36,7 +36,16 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record)
     if (!file)
         return false;
     std::fprintf(file.get(), "# time (simulated, since EXEC)  event  value  from  what it does\n");
+    size_t setting = 0;
+    auto settings_until = [&](double time) {
+        for (; setting < record.settings.size() && record.settings[setting].time <= time; ++setting) {
+            const PanelSetting &s = record.settings[setting];
+            std::fprintf(file.get(), "%s %9.2f  click         panel     %s\n", ClockText(s.time).c_str(),
+                         s.time, s.what.c_str());
+        }
+    };
     for (const LoggedEvent &e : record.events) {
+        settings_until(e.time);
         const KeyEvent &key = e.applied.key;
         const char *name = simhost::KeyEventName(key.event);
         char from[24];
@@ -48,6 +57,7 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record)
                      key.event, key.value, from, name != nullptr ? name : "?",
                      e.applied.modelled ? "" : "  (not modelled)");
     }
+    settings_until(1e300);
     return finish(std::move(file));
 }
 

@@ -38,11 +38,19 @@ struct FlightMoment {
     double lat = 0.0, lon = 0.0, altitudeFt = 0.0;
 };
 
+// A setting the pilot changed on the panel without a key event (the
+// display's selectors), with what the settings block holds after it.
+struct PanelSetting {
+    double time;
+    std::string what;
+};
+
 struct FlightRecord {
     double scale = 1.0;
     bool simulatedClock = false; // flown on simhost's simulated clock
     std::vector<TrackSample> track;
     std::vector<LoggedEvent> events;
+    std::vector<PanelSetting> settings;
     std::vector<SequencedWaypoint> sequenced;
     FlightMoment execEnded, autopilotOff;
     std::string fmcFault; // the first fault report the FMC showed, and when
@@ -58,7 +66,8 @@ std::string ClockText(double seconds);
 
 // One line per key event: time, number, value, the thread it came from
 // (panel, or sequencer 1, 2, ...), what it does, and "not modelled" for an
-// event the aircraft does not act on. False when the file cannot be written.
+// event the aircraft does not act on; the panel settings among them in time
+// order, as "click". False when the file cannot be written.
 bool WriteEventLog(const std::string &path, const FlightRecord &record);
 
 // The track as CSV with a header line. False when it cannot be written.

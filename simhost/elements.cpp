@@ -162,7 +162,13 @@ void ElementTree::Plot()
         uint32_t &flags = image.element->head.drawFlags;
         if ((flags & IMAGE_ON_SCREEN) != 0)
             continue;
-        image.shown = image.pixels;
+        // A plain copy into the bitmap of the last plot, the same size but
+        // the first time (in a sanitized build the vector's assignment went
+        // through a slow memmove and cost as much as the gauge's drawing).
+        if (image.shown.size() == image.pixels.size())
+            memcpy(image.shown.data(), image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
+        else
+            image.shown = image.pixels;
         image.plots += 1;
         flags |= IMAGE_ON_SCREEN;
     }
