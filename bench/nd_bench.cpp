@@ -24,6 +24,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/heap_count.h"
+#include "display/plan_link.h"
 #include "display/variables.h"
 #include "host/gauge_frame.h"
 #include "navmath/plan_geometry.h"
@@ -243,6 +244,8 @@ void BM_NdUpdateIdle(benchmark::State &state)
     ReportHeapAllocations(state, before);
     if (Redrawn())
         state.SkipWithError("an update with nothing moved redrew the picture");
+    else if (!NdPlan.held || NdPlan.count != WaypointCount)
+        state.SkipWithError("the display did not take the published plan");
 }
 BENCHMARK(BM_NdUpdateIdle);
 
@@ -262,6 +265,8 @@ void Redraws(benchmark::State &state)
     TokenValues[0x56] = 0;
     if (missed)
         state.SkipWithError("a turned heading did not redraw the picture");
+    else if (!NdPlan.held || NdPlan.count != WaypointCount)
+        state.SkipWithError("the display did not take the published plan");
 }
 
 void BM_NdRedrawArc320(benchmark::State &state)
