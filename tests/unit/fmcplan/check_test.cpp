@@ -5,6 +5,7 @@
 
 #include "fmcplan/check.h"
 #include "fmcplan/text_input.h"
+#include "test_support.h"
 
 using namespace fmcplan;
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string sample_plan()
 {
-    auto bytes = ReadFileBytes(std::string(FMCPLAN_PLANS) + "/KLAX-KSAN.pln");
+    auto bytes = ReadPlan(std::string(FMCPLAN_PLANS) + "/KLAX-KSAN.pln");
     return bytes ? *bytes : std::string();
 }
 
@@ -32,7 +33,7 @@ std::string replaced(std::string plan, size_t at, const std::string &with)
 TEST(Check, TheSamplePlansPass)
 {
     for (const char *name : {"KLAX-KSAN", "EGLL-LFPG", "KJFK-KMIA", "NFFN-NSFA"}) {
-        auto bytes = ReadFileBytes(std::string(FMCPLAN_PLANS) + "/" + name + ".pln");
+        auto bytes = ReadPlan(std::string(FMCPLAN_PLANS) + "/" + name + ".pln");
         ASSERT_TRUE(bytes);
         CheckResult r = CheckPlan(*bytes, name);
         EXPECT_EQ(r.errors + r.warnings, 0) << FormatCheck(r, name);
