@@ -91,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"minutes of 75",
                [](const std::string &p) { return replaced(p, at_record(p, 5, 50), "75"); },
                "23:47: error: latitude \"N32 75 55.92\" cannot be read: minutes and seconds must be below 60"},
+        Damage{"a waypoint at N89 30, half a degree from the pole",
+               [](const std::string &p) { return replaced(p, at_record(p, 1, 46), "N89 30 00.00"); },
+               "19:47: error: latitude \"N89 30 00.00\" lies within half a degree of the pole"},
+        Damage{"a waypoint at S89 59",
+               [](const std::string &p) { return replaced(p, at_record(p, 3, 46), "S89 59 59.99"); },
+               "21:47: error: latitude \"S89 59 59.99\" lies within half a degree of the pole"},
         Damage{"LF-only line ends",
                [](const std::string &p) {
                    std::string s;
