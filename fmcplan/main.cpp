@@ -1,10 +1,10 @@
 // fmcplan: imports the routes pilots already have into the FMC's plan
 // format, checks plans as the FMC reads them, shows and exports them.
 //
-//   fmcplan import SOURCE [-o OUT.pln] [--format ...] [profile options]
+//   fmcplan import SOURCE [-o OUT.pln] [--force] [--format ...] [profile options]
 //   fmcplan check PLAN.pln...
 //   fmcplan show PLAN.pln
-//   fmcplan export PLAN.pln --to gpx|fms|xml-pln [-o OUT]
+//   fmcplan export PLAN.pln --to gpx|fms|xml-pln|fs9-pln|ofp [-o OUT] [--force]
 //
 // Exit status: 0 success, 1 a source that cannot be imported or a plan with
 // an error, 2 a usage error, a file that cannot be read, or an output that
@@ -191,7 +191,7 @@ int run_export(const std::string &path, const std::string &to, const std::string
     std::vector<std::string> dropped;
     std::string text = ExportPlan(bytes, to, &dropped);
     for (const std::string &d : dropped)
-        std::cerr << "fmcplan: " << path << ": note: " << d << "\n";
+        std::cerr << "fmcplan: the " << to << " export drops " << d << "\n";
     if (out.empty()) {
         std::cout << text;
         return 0;
@@ -248,9 +248,9 @@ int main(int argc, char **argv)
     std::string exportPlan, to, exportOut;
     CLI::App *exporter = app.add_subcommand("export", "write a plan in another format");
     exporter->add_option("PLAN", exportPlan, "plan file")->required();
-    exporter->add_option("--to", to, "gpx|fms|xml-pln")
+    exporter->add_option("--to", to, "gpx|fms|xml-pln|fs9-pln|ofp")
         ->required()
-        ->check(CLI::IsMember({"gpx", "fms", "xml-pln"}));
+        ->check(CLI::IsMember(ExportFormats()));
     exporter->add_option("-o", exportOut, "the file to write (default: standard output)");
     exporter->add_flag("--force", force, "replace the -o file even when it is the plan read or an FMC plan");
 
