@@ -39,8 +39,12 @@ std::string runway_text(const AirportSection &s)
         return "";
     std::string text = span_text(s.runway.designator);
     text.erase(text.find_last_not_of(' ') + 1); // the designator's column is padded
-    if (s.runway.heading.text)
-        text += "/" + span_text(s.runway.heading) + "/" + span_text(s.runway.length);
+    if (s.runway.heading.text) {
+        text += '/';
+        text += span_text(s.runway.heading);
+        text += '/';
+        text += span_text(s.runway.length);
+    }
     return text;
 }
 
