@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <cmath>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 #include "fmcplan/check.h"
 #include "fmcplan/geodesy.h"
 #include "fmcplan/plan_view.h"
