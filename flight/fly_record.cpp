@@ -10,16 +10,24 @@
 
 namespace {
 
-// Appends printf-style text to `out`.
+// Appends printf-style text to `out`, however long it comes out.
 __attribute__((format(printf, 2, 3))) void append(std::string *out, const char *format, ...)
 {
     char line[512];
-    va_list args;
+    va_list args, again;
     va_start(args, format);
+    va_copy(again, args);
     int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n > 0 && (size_t)n < sizeof line) {
+        out->append(line, (size_t)n);
+    } else if (n > 0) {
+        size_t at = out->size();
+        out->resize(at + (size_t)n + 1);
+        std::vsnprintf(out->data() + at, (size_t)n + 1, format, again);
+        out->resize(at + (size_t)n);
+    }
+    va_end(again);
     va_end(args);
-    if (n > 0)
-        out->append(line, (size_t)n < sizeof line ? (size_t)n : sizeof line - 1);
 }
 
 } // namespace
@@ -44,9 +52,8 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
             std::snprintf(from, sizeof from, "panel");
         else
             std::snprintf(from, sizeof from, "thread %d", key.thread);
-        append(&text, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
-                     key.event, key.value, from, name != nullptr ? name : "?",
-                     e.applied.modelled ? "" : "  (not modelled)");
+        append(&text, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time, key.event,
+               key.value, from, name != nullptr ? name : "?", e.applied.modelled ? "" : "  (not modelled)");
     }
     std::string reason;
     return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
@@ -55,15 +62,13 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
 bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why)
 {
     std::string text;
-    append(&text,
-                 "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
-                 "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
+    append(&text, "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
+                   "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
     for (const TrackSample &s : record.track)
-        append(&text,
-                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
-                     s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
-                     s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
-                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);
+        append(&text, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n", s.time,
+               s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading, s.selectedAltitude,
+               s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold,
+               s.phase, s.to);
     std::string reason;
     return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }
