@@ -349,6 +349,12 @@ TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
               "g.pln:4: waypoint \"KAAA\" has no WorldPosition: this plan leaves positions to the "
               "simulator's navigation database, which this tool does not have; save the plan with "
               "positions (or as MSFS 2020 .pln)");
+    // A waypoint the FMC cannot fly past, near a pole.
+    EXPECT_EQ(message("I\n1100 Version\nADEP KAAA\nADES KBBB\nNUMENR 3\n1 KAAA ADEP 0 78.0 15.0\n"
+                      "28 POLE DRCT 0 89.6 0.0\n1 KBBB ADES 0 78.5 -80.0\n",
+                      "h.fms"),
+              "h.fms: waypoint \"POLE\" (line 7) at N89 36 00.00 lies within half a degree of the pole: the "
+              "FMC cannot fly to or past it");
     // More records than the FMC holds.
     std::string fms = "I\n3 version\n1\n300\n";
     for (int i = 0; i < 300; ++i)
