@@ -97,14 +97,17 @@ Route ReadGpx(std::string_view text, const std::string &path)
             p.frequency = *f;
         route.points.push_back(p);
     }
-    // A TOC and a TOD (as fmcplan's export writes them, with the header):
-    // the route's own profile, kept; a lone one is left out.
-    size_t tocs = 0, tods = 0;
-    for (const RoutePoint &p : route.points) {
-        tocs += p.kind == PointKind::Toc;
-        tods += p.kind == PointKind::Tod;
+    // One TOC and then one TOD between the ends (as fmcplan's export writes
+    // them, with the header): the route's own profile, kept; any other TOC
+    // or TOD is left out.
+    size_t tocs = 0, tods = 0, tocAt = 0, todAt = 0;
+    for (size_t i = 0; i < route.points.size(); ++i) {
+        if (route.points[i].kind == PointKind::Toc)
+            ++tocs, tocAt = i;
+        if (route.points[i].kind == PointKind::Tod)
+            ++tods, todAt = i;
     }
-    route.hasProfile = tocs == 1 && tods == 1;
+    route.hasProfile = tocs == 1 && tods == 1 && tocAt > 0 && tocAt < todAt && todAt + 1 < route.points.size();
     if (!route.hasProfile && tocs + tods > 0)
         route.points.erase(std::remove_if(route.points.begin(), route.points.end(),
                                           [](const RoutePoint &p) {

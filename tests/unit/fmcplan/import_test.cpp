@@ -261,6 +261,28 @@ TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
     EXPECT_EQ(direct.plan.records.back().altitude, 150);
 }
 
+// A GPX route's own TOC and TOD are kept only as fmcplan's export writes
+// them: one of each, in order, between the ends; others are left out.
+TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
+{
+    auto route = [](const char *kinds) {
+        std::string gpx = "<gpx version=\"1.1\"><rte>";
+        for (int i = 0; kinds[i] != '\0'; ++i) {
+            const char *type = kinds[i] == 'C' ? "TOC" : kinds[i] == 'D' ? "TOD" : "FIX";
+            gpx += "<rtept lat=\"40." + std::to_string(10 + 20 * i) + "\" lon=\"-75\"><name>P" +
+                   std::to_string(i) + "</name><type>" + type + "</type></rtept>";
+        }
+        ImportResult r = ImportSource(gpx + "</rte></gpx>", "r.gpx", SourceFormat::Unknown, {});
+        return kinds_and_idents(r.plan);
+    };
+    EXPECT_EQ(route("FCFDF"), "FIX:P0 TOC:***** FIX:P2 TOD:***** FIX:P4");
+    // At the ends, or out of order: left out, and the profile planned anew.
+    EXPECT_EQ(route("CFFFD"), "FIX:P1 TOC:***** FIX:P2 TOD:***** FIX:P3");
+    std::string reversed = route("FDFCF");
+    EXPECT_EQ(reversed.find("P1"), std::string::npos) << reversed;
+    EXPECT_EQ(reversed.find("P3"), std::string::npos) << reversed;
+}
+
 // FS2004 waypoints whose ident or name is written like a position are read
 // by their fields: the position is the one after the TYPE field.
 TEST(ImportDetails, Fs2004WaypointsNamedLikePositions)
