@@ -214,6 +214,10 @@ int main(int argc, char **argv)
 {
     CLI::App app{"fmcplan: import routes into the FMC's plan format, check, show and export plans"};
     app.set_version_flag("--version", "fmcplan (" PRODUCT_NAME ") " PRODUCT_VERSION);
+    app.footer("Exit status: 0 done; 1 a source that cannot be imported, a plan with an error, or a file\n"
+               "that is not a plan given to export; 2 a usage error, a file that cannot be read (a folder,\n"
+               "a device, a FIFO, over 16 MiB), or an output that cannot be written or may not be\n"
+               "replaced without --force. Outputs are replaced whole or left as they were.");
     app.require_subcommand(1);
     // Paths may begin with "/" (Wine passes Unix paths through): never take
     // them for Windows-style options.
