@@ -23,9 +23,9 @@ struct FlyDisplay {
     std::vector<std::pair<std::string, Canvas>> pictures;
 };
 
-// Loads NavDisplay onto the host's panel when its library is found (in
-// `gauges`, $SIMHOST_GAUGE_DIR, beside simhost or in its build tree); says
-// on standard error when it is not, and the flight goes on without it.
+// Loads NavDisplay onto the host's panel when its library is found where
+// the other gauges' are (FindGaugeLibrary); says on standard error when it
+// is not, and the flight goes on without it.
 // False only when a library is found but does not load.
 bool LoadFlyDisplay(FlyDisplay *d, Gauge *panel, const std::string &gauges,
                     const std::filesystem::path &programDir);
