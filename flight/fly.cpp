@@ -293,6 +293,7 @@ int FlyCommand(int argc, char **argv)
     }
     std::string fmcPath = FindGaugeLibrary("NavComputer", "fmc", o.gauges, programDir);
     std::string panelPath = FindGaugeLibrary("GuidancePanel", "panel", o.gauges, programDir);
+    std::string displayPath = FindGaugeLibrary("NavDisplay", "display", o.gauges, programDir);
     if (fmcPath.empty() || panelPath.empty()) {
         const char *missing = fmcPath.empty() ? "NavComputer" : "GuidancePanel";
         if (!o.gauges.empty())
@@ -333,7 +334,7 @@ int FlyCommand(int argc, char **argv)
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
     FlyDisplay display;
-    if (panel == nullptr || !LoadFlyDisplay(&display, panel, o.gauges, programDir)) {
+    if (panel == nullptr || !LoadFlyDisplay(&display, panel, displayPath)) {
         UnloadHostGauges();
         return 2;
     }
