@@ -15,7 +15,9 @@
 // appears belongs to somebody else. Only when the followed name is gone
 // (its FMC let go of it) is a name that appeared since the last look the
 // FMC's next plan: the other toggle digit first, then 2 to 9 in the FMC's
-// own order. Names that were there already are never taken for it.
+// own order. Names that were there already are never taken for it. When
+// none appeared, that FMC has no plan any more (it was killed), and the next
+// look starts again as at first.
 //
 // The display holds no view between looks: it opens the block, copies it and
 // closes it at once. On Windows an open view keeps a name alive, and the

@@ -6,7 +6,6 @@
 // caller.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +22,11 @@ struct FlyDisplay {
     std::vector<std::pair<std::string, Canvas>> pictures;
 };
 
-// Loads NavDisplay onto the host's panel when its library is found (in
-// `gauges`, $SIMHOST_GAUGE_DIR, beside simhost or in its build tree); says
-// on standard error when it is not, and the flight goes on without it.
+// Loads NavDisplay from `path` (found where the other gauges are, with
+// FindGaugeLibrary) onto the host's panel beside `panel`. Without a path it
+// says so on standard error, and the flight goes on without the display.
 // False only when a library is found but does not load.
-bool LoadFlyDisplay(FlyDisplay *d, Gauge *panel, const std::string &gauges,
-                    const std::filesystem::path &programDir);
+bool LoadFlyDisplay(FlyDisplay *d, Gauge *panel, const std::string &path);
 
 // Before departure: ARC with the route (MAP) at 40 NM, by clicks on the
 // panel, `frame` run after each.
