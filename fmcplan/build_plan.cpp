@@ -274,8 +274,8 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         Refuse(path, 0, e.what());
     }
     plan.warnings.insert(plan.warnings.end(), profile.warnings.begin(), profile.warnings.end());
-    if (!clear_of_points(profile.toc, 2.0, points) || !clear_of_points(profile.tod, 1.0, points))
-        plan.warnings.push_back("the legs are too short to keep TOC 2 NM and TOD 1 NM from every "
+    if (!clear_of_points(profile.toc, 2.0, points) || !clear_of_points(profile.tod, 1.1, points))
+        plan.warnings.push_back("the legs are too short to keep TOC 2 NM and TOD 1.1 NM from every "
                                 "waypoint");
     if (en_route_altitudes(points))
         plan.warnings.push_back("the source's own altitudes at the waypoints are replaced by "

@@ -85,6 +85,7 @@ std::vector<ProfileFinding> JudgeProfile(const ProfileFigures &h,
     size_t descentFrom = tod >= 0 ? (size_t)tod : topEnd;
     size_t climbTo = toc >= 0 ? (size_t)toc : top;
     const double climbRate = FlownRate(h.climbRate), descentRate = FlownRate(h.descentRate);
+    bool started = false; // the FMC's start of the descent judged
     for (size_t i = 1; i < r.size(); ++i) {
         const ProfileRecord &a = r[i - 1], &b = r[i];
         double leg = std::max(0.0, b.distance - a.distance);
@@ -104,18 +105,25 @@ std::vector<ProfileFinding> JudgeProfile(const ProfileFigures &h,
         // descent starts at the autopilot's default rate; at a waypoint the
         // aircraft holds the altitude a few seconds.
         double judged = last ? std::max(0.0, leg - ExecEndNm) : leg;
-        double from = a.altitude;
-        if (i - 1 == descentFrom) {
-            DescentStart start = StartOfDescent(h, b.altitude);
+        double from = a.altitude, speed = h.descentSpeed, rate = descentRate;
+        if (!started && (last || a.altitude - b.altitude >= 2000)) {
+            // The first leg that drops 2000 ft or more: the FMC's start of
+            // the descent (legs before it are flown at the default rate).
+            ProfileFigures top = h;
+            top.cruiseAltitude = a.altitude;
+            DescentStart start = StartOfDescent(top, b.altitude, a.altitude > cruise - 500);
             from = start.altitude;
             judged = std::max(0.0, judged - start.nm);
+            started = true;
+        } else if (!started) {
+            speed = h.cruiseSpeed;
+            rate = a320::AutopilotDefaultRate;
         } else {
             judged = std::max(0.0, judged - PauseSeconds(a.turn) / 3600 *
                                                 GroundSpeedKt(h.descentSpeed, a.altitude));
         }
-        double reached = AltitudeAfter(from, b.altitude, judged, h.descentSpeed, descentRate);
-        double descended = a.altitude - AltitudeAfter(from, from - 1e6, judged, h.descentSpeed,
-                                                      descentRate);
+        double reached = AltitudeAfter(from, b.altitude, judged, speed, rate);
+        double descended = a.altitude - AltitudeAfter(from, from - 1e6, judged, speed, rate);
         if (last) {
             double height = reached - b.altitude;
             if (height < LowestArrivalFt || height > HighestArrivalFt)
@@ -129,12 +137,12 @@ std::vector<ProfileFinding> JudgeProfile(const ProfileFigures &h,
         if (drop > descended + 300)
             record(i, format("the descent from %.0f to %.0f ft in %.1f NM needs more than the "
                              "plan's %.0f ft/min",
-                             a.altitude, b.altitude, leg, descentRate) +
+                             a.altitude, b.altitude, leg, rate) +
                           format(": the aircraft passes it %.0f ft high", drop - descended));
         else if (drop >= 0) {
             // Seconds flown level after reaching the altitude.
-            double atLevel = judged - DescentNmBetween(from, b.altitude, h.descentSpeed, descentRate);
-            double seconds = atLevel / GroundSpeedKt(h.descentSpeed, b.altitude) * 3600;
+            double atLevel = judged - DescentNmBetween(from, b.altitude, speed, rate);
+            double seconds = atLevel / GroundSpeedKt(speed, b.altitude) * 3600;
             if (seconds > LongestLevelSeconds)
                 record(i, format("the aircraft reaches %.0f ft %.0f s before this point and flies "
                                  "level: a descent holds no level flight over 60 s",

@@ -18,10 +18,10 @@ namespace {
 
 constexpr double StepFt = 50;
 // TOC keeps this far from every waypoint, and from TOD. TOD keeps only the
-// least leg the plan has from the waypoints: moved by more, the descent
+// least leg the plan has from the waypoints (1 NM, and a little): moved by more, the descent
 // would start off its path (the FMC starts it at TOD, or, when the next
 // waypoint is nearly at the cruise altitude, only there).
-constexpr double ClearOfWaypointsNm = 2.0, TodClearOfWaypointsNm = 1.0;
+constexpr double ClearOfWaypointsNm = 2.0, TodClearOfWaypointsNm = 1.1;
 
 std::string feet(double v)
 {
@@ -167,7 +167,7 @@ double DescentNmBetween(double fromFt, double toFt, double indicatedKt, double r
 
 double PauseSeconds(double turn) { return 3 + 0.2 * std::max(0.0, turn - 20); }
 
-DescentStart StartOfDescent(const ProfileFigures &f, double firstFt)
+DescentStart StartOfDescent(const ProfileFigures &f, double firstFt, bool nearCruise)
 {
     const double h = f.cruiseAltitude;
     const double rate = std::max(FlownRate(f.descentRate), 100.0);
@@ -181,7 +181,10 @@ DescentStart StartOfDescent(const ProfileFigures &f, double firstFt)
     for (double t = 0; t < atDefault + ramp && s.altitude > firstFt; t += 1) {
         bool byDefault = t < atDefault;
         double r = byDefault ? a320::AutopilotDefaultRate : std::min(rate, 500 + (t - atDefault) * 100);
-        s.nm += GroundSpeedKt(byDefault ? f.cruiseSpeed : f.descentSpeed, s.altitude) / 3600;
+        double speed = byDefault && nearCruise
+                           ? f.cruiseSpeed
+                           : std::max(f.descentSpeed, std::min(f.cruiseSpeed, f.cruiseSpeed - 1.2 * t));
+        s.nm += GroundSpeedKt(speed, s.altitude) / 3600;
         s.altitude = std::max(firstFt, s.altitude - r / 60);
     }
     return s;
@@ -335,8 +338,9 @@ double descent_start_nm(const ProfileRequest &rq, ProfileFigures f, const Vertic
             first = round_to(path.DescentAltitude(total - p.first), 100);
             break;
         }
+    bool atTod = fromFt > f.cruiseAltitude - 500;
     f.cruiseAltitude = fromFt;
-    DescentStart start = StartOfDescent(f, first);
+    DescentStart start = StartOfDescent(f, first, atTod);
     // The point on the paused path at that altitude.
     double x = path.DescentDistance(start.altitude);
     for (int round = 0; round < 4; ++round)

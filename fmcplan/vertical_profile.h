@@ -73,13 +73,15 @@ double DescentNmBetween(double fromFt, double toFt, double indicatedKt, double r
 // The start of the descent as the FMC flies it from TOD toward a first
 // waypoint at `firstFt`: the FMC steps the selected altitude down before
 // it steps the vertical speed from the climb's to the descent's, so the
-// autopilot descends at its default rate near the cruise speed first.
+// autopilot descends at its default rate first, at the cruise speed when
+// the descent begins within 500 ft of the cruise altitude (`nearCruise`),
+// else at the descent speed.
 // Returns the altitude at which the plan's rate and speed take over and
 // the NM flown until then.
 struct DescentStart {
     double altitude = 0, nm = 0;
 };
-DescentStart StartOfDescent(const ProfileFigures &figures, double firstFt);
+DescentStart StartOfDescent(const ProfileFigures &figures, double firstFt, bool nearCruise);
 // Seconds the aircraft holds a descent waypoint's altitude after passing
 // it, for the turn there in degrees.
 double PauseSeconds(double turn);
