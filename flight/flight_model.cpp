@@ -311,8 +311,11 @@ void FlightModel::noteOverspeed(double seconds, double wantedKt)
     double limit = SpeedLimitAt(altitude);
     double excess = wantedKt - limit;
     overspeed_.now = excess > SpeedSnap;
+    overspeed_.nowKt = overspeed_.nowMach = 0.0;
     if (!overspeed_.now)
         return;
+    overspeed_.nowKt = excess;
+    overspeed_.nowMach = navmath::MachFromIndicated(wantedKt, altitude);
     overspeed_.seconds += seconds;
     if (excess > overspeed_.largestKt) {
         overspeed_.largestKt = excess;

@@ -92,6 +92,7 @@ double SpeedLimitAt(double altitudeFt);
 // How far past its limits the aircraft is, or asks to be.
 struct Overspeed {
     bool now = false;          // this step: asked for (or flying) more than the limit
+    double nowKt = 0.0, nowMach = 0.0; // this step's excess, and the Mach number asked for
     double seconds = 0.0;      // simulated seconds in overspeed since the model was placed
     double largestKt = 0.0;    // the largest excess over the limit, knots indicated
     double largestMach = 0.0;  // the Mach number asked for (or flown) then

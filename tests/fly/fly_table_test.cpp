@@ -3,6 +3,7 @@
 // never sequenced.
 #include <gtest/gtest.h>
 
+#include "flight/fly_summary.h"
 #include "flight/fly_table.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST(FlyTable, ShowsEachWaypointAndTheFlightAtAGlance)
         record.track.push_back(s);
     }
     record.sequenced.push_back({2, false, 3000.0, 0.0, 2.0}); // CCC before BBB
-    record.execEnded = {true, 5310.0, 0.0, 2.95, 1000.0};
+    record.execEnded = {true, 5310.0, 0.0, 2.95, 1000.0, 240.0};
     record.autopilotOff = record.execEnded;
 
     std::string table = FlightTable(equator_plan(), record);
@@ -59,6 +60,10 @@ TEST(FlyTable, ShowsEachWaypointAndTheFlightAtAGlance)
               "  largest distance from the route  30.0 NM near BBB-CCC, 00:45:00 flown\n"
               "  EXEC ended                       3.0 NM from DDDD, 01:28:30 flown\n"
               "  autopilot disconnected           3.0 NM from DDDD, 01:28:30 flown\n"
+              "  at the end of EXEC               1,000 ft above the field, 240 kt\n"
+              "  fastest below 10,000 ft          240 kt\n"
+              "  overspeed                        none\n"
+              "  longest level in the descent     0 s\n"
               "  FMC fault                        none\n"
               "  time flown                       01:30:00 simulated, 60 s wall at time scale 25\n");
 }
@@ -76,4 +81,53 @@ TEST(FlyTable, ProgressBarFillsByTheShareWithinItsCells)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ProgressBar(c.share, c.cells), c.bar) << c.share << " in " << c.cells;
+}
+
+// The destination is reached only where a landing can follow: EXEC ended
+// within 3 NM, 500 to 1,500 ft above the field, no faster than 250 kt
+// below 10,000 ft, and no overspeed. Each failure is named.
+TEST(FlyTable, JudgesTheFlightInThreeDimensions)
+{
+    struct Case {
+        const char *what;
+        double endNm, heightFt, endKt, fastestLowKt;
+        bool overspeed;
+        const char *result;
+    };
+    const Case cases[] = {
+        {"on the glide path", 3.0, 950, 240, 250, false, "destination reached"},
+        {"lowest and highest allowed", 2.9, 500, 250, 250, false, "destination reached"},
+        {"too high", 3.0, 4300, 240, 250, false, "arrived 4,300 ft above the field"},
+        {"too low", 3.0, 420, 240, 250, false, "arrived 420 ft above the field"},
+        {"fast low down", 3.0, 950, 280, 280, false, "280 kt below 10,000 ft"},
+        {"EXEC far away", 9.0, 950, 240, 250, false, "EXEC ended 9.0 NM from DDDD"},
+        {"overspeed in cruise", 3.0, 950, 240, 250, true,
+         "overspeed for 00:05:00, up to 163 kt past the limit"},
+        {"everything", 3.0, 9900, 300, 300, true,
+         "arrived 9,900 ft above the field; 300 kt below 10,000 ft; overspeed for 00:05:00, up to 163 kt "
+         "past the limit"},
+    };
+    FlyPlan plan = equator_plan();
+    plan.waypoints.back().altitudeFt = 100.0;
+    for (const Case &c : cases) {
+        FlightRecord record;
+        record.simulatedSeconds = 5400;
+        TrackSample climb; // fast only above 10,000 ft: no limit there
+        climb.time = 600;
+        climb.altitudeFt = 12000;
+        climb.speedKt = 320;
+        TrackSample low;
+        low.time = 5000;
+        low.altitudeFt = 6000;
+        low.speedKt = c.fastestLowKt;
+        record.track = {climb, low};
+        double lon = 3.0 - c.endNm / 60.0;
+        record.execEnded = {true, 5310.0, 0.0, lon, 100.0 + c.heightFt, c.endKt};
+        record.autopilotOff = record.execEnded;
+        if (c.overspeed)
+            record.overspeeds.push_back({1000.0, 1300.0, 163.0, 1.2, 35000.0, 279.0});
+        FlightOutcome outcome = OutcomeOf(plan, record);
+        EXPECT_EQ(ResultText(outcome), c.result) << c.what;
+        EXPECT_EQ(outcome.destinationReached, std::string(c.result) == "destination reached") << c.what;
+    }
 }
