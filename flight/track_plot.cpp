@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flight/profile_plot.h"
 #include "flight/route_geometry.h"
 #include "simhost/text_font.h"
 
@@ -122,7 +123,7 @@ void DrawLabel(Canvas &canvas, int x, int y, const std::string &text, uint32_t c
 
 Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
 {
-    Canvas canvas(Width, Height, Background);
+    Canvas canvas(Width, Height + ProfilePlotHeight, Background);
     Projection p = fit(plan, record);
     const auto &w = plan.waypoints;
 
@@ -200,5 +201,6 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
     char length[32];
     std::snprintf(length, sizeof length, "%g NM", nm);
     DrawLabel(canvas, Margin, barY - 24, length, TextColour, 14);
+    PlotProfile(canvas, Height, plan, record);
     return canvas;
 }

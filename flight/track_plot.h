@@ -1,7 +1,8 @@
 // The picture of a flight: the planned route with its waypoints labelled,
 // and the flown track over it, on an equirectangular projection around the
 // route (continuous across the 180 degree meridian), with a scale bar and a
-// legend. Pure functions, no state.
+// legend, and below it the vertical profile (profile_plot.h). Pure
+// functions, no state.
 #pragma once
 
 #include <string>
