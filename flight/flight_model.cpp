@@ -101,6 +101,7 @@ void FlightModel::publishClock()
     publishedMinutes_ = std::floor(std::fmod(day, 3600.0) / 60.0);
     setVar(token::ClockHours, publishedHours_);
     setVar(token::ClockMinutes, publishedMinutes_);
+    setVar(token::ClockSeconds, std::floor(std::fmod(day, 60.0)));
 }
 
 // The first step takes the position and clock from the variables; later a

@@ -52,7 +52,7 @@ struct VariableAccess {
 
 // Simulator variable tokens the model serves.
 namespace token {
-constexpr uint32_t ClockHours = 0x03, ClockMinutes = 0x04, CourseSelected = 0x2D,
+constexpr uint32_t ClockHours = 0x03, ClockMinutes = 0x04, ClockSeconds = 0x05, CourseSelected = 0x2D,
                    OnGround = 0x3C, Airspeed = 0x3D, StallWarning = 0x43, Latitude = 0x47,
                    Longitude = 0x48, Altitude = 0x49, HeadingApFrame = 0x51, Heading = 0x56,
                    ApMaster = 0x67, LevelMode = 0x68, NavMode = 0x69, HeadingMode = 0x6A,
@@ -63,9 +63,10 @@ constexpr uint32_t ClockHours = 0x03, ClockMinutes = 0x04, CourseSelected = 0x2D
                    WindSpeed = 0x157, WindDirection = 0x158, Units = 0x14F;
 }
 
-// The variables a navigation display reads that the model serves besides
-// those above, under the simulator's documented tokens: one table, so that
-// the model, scripts and tests name them alike.
+// What a navigation display reads beyond the tokens above (position,
+// heading, airspeed, wind, clock with its seconds): the air data the model
+// works out, served under these tokens of the simulator's variable table.
+// One table, so that the model, scripts and tests name them alike.
 namespace display_token {
 constexpr uint32_t TrueAirspeed = 0x3E; // knots
 constexpr uint32_t Mach = 0x40;

@@ -353,6 +353,7 @@ TEST(FlightModel, ClockRunsWithSimulatedTime)
     a.fly(59.0, 0.5);
     EXPECT_EQ(a[token::ClockHours], 23.0);
     EXPECT_EQ(a[token::ClockMinutes], 59.0);
+    EXPECT_EQ(a[token::ClockSeconds], 59.0);
     a.fly(2.0, 0.5);
     EXPECT_EQ(a[token::ClockHours], 0.0);
     EXPECT_EQ(a[token::ClockMinutes], 0.0);
