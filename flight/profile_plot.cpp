@@ -15,13 +15,7 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double FeetPerNm = 6076.12;
 constexpr double GlidePathDeg = 3.0;
 constexpr int Left = 90, Right = 40, Top = 56, Bottom = 46; // margins within the band
-constexpr uint32_t Background = 0xF7F6F2;
 constexpr uint32_t Frame = 0xB8B6AE;
-constexpr uint32_t GridColour = 0xE2E0D8;
-constexpr uint32_t PlanColour = 0x2A62C9;
-constexpr uint32_t FlownColour = 0xD8302A;
-constexpr uint32_t PathColour = 0x1E8C3A;
-constexpr uint32_t TextColour = 0x202020;
 
 // A round step for about `count` grid lines over `span`.
 double grid_step(double span, int count)
@@ -78,21 +72,21 @@ void PlotProfile(Canvas &canvas, int top, const FlyPlan &plan, const FlightRecor
 
     for (int y = top; y < top + ProfilePlotHeight && y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x)
-            canvas.Blend(x, y, Background, 255);
+            canvas.Blend(x, y, plot_colour::Background, 255);
     DrawLine(canvas, 0, top + 2, canvas.width, top + 2, 1.0, Frame);
 
     // Grid and scales.
     double feetStep = grid_step(ceiling - floor, 6);
     for (double ft = std::ceil(floor / feetStep) * feetStep; ft <= ceiling; ft += feetStep) {
-        DrawLine(canvas, x0, py(ft), x1, py(ft), 1.0, GridColour);
-        DrawLabel(canvas, 8, (int)py(ft) - 7, number("%6.0f ft", ft), TextColour, 12);
+        DrawLine(canvas, x0, py(ft), x1, py(ft), 1.0, plot_colour::Grid);
+        DrawLabel(canvas, 8, (int)py(ft) - 7, number("%6.0f ft", ft), plot_colour::Text, 12);
     }
     double nmStep = grid_step(total, 10);
     for (double nm = 0.0; nm <= total + 1e-9; nm += nmStep) {
-        DrawLine(canvas, px(nm), y0, px(nm), y1, 1.0, GridColour);
-        DrawLabel(canvas, (int)px(nm) - 12, y1 + 6, number("%g", nm), TextColour, 12);
+        DrawLine(canvas, px(nm), y0, px(nm), y1, 1.0, plot_colour::Grid);
+        DrawLabel(canvas, (int)px(nm) - 12, y1 + 6, number("%g", nm), plot_colour::Text, 12);
     }
-    DrawLabel(canvas, x1 - 240, y1 + 24, "distance along the route, NM", TextColour, 12);
+    DrawLabel(canvas, x1 - 240, y1 + 24, "distance along the route, NM", plot_colour::Text, 12);
 
     // The 3 degree path into the destination, up to the highest altitude,
     // and the window at 3 NM in which EXEC must end.
@@ -101,22 +95,22 @@ void PlotProfile(Canvas &canvas, int top, const FlyPlan &plan, const FlightRecor
     for (double d = 0.0; d < back; d += 2.0) { // dashed, 1 NM on and 1 off
         double e = std::min(d + 1.0, back);
         DrawLine(canvas, px(total - d), py(destination.altitudeFt + d * slope), px(total - e),
-                 py(destination.altitudeFt + e * slope), 1.5, PathColour);
+                 py(destination.altitudeFt + e * slope), 1.5, plot_colour::End);
     }
     double windowX = px(std::max(total - EndOfRouteNm, 0.0));
     DrawLine(canvas, windowX, py(destination.altitudeFt + ArrivalLowestFt), windowX,
-             py(destination.altitudeFt + ArrivalHighestFt), 5.0, PathColour);
+             py(destination.altitudeFt + ArrivalHighestFt), 5.0, plot_colour::End);
 
     // The plan: its waypoints' altitudes, top of climb and descent named.
     for (size_t i = 1; i < w.size(); ++i)
         DrawLine(canvas, px(w[i - 1].distanceNm), py(w[i - 1].altitudeFt), px(w[i].distanceNm),
-                 py(w[i].altitudeFt), 3.0, PlanColour);
+                 py(w[i].altitudeFt), 3.0, plot_colour::Route);
     for (const PlanWaypoint &p : w) {
-        DrawDisc(canvas, px(p.distanceNm), py(p.altitudeFt), 4.0, PlanColour);
+        DrawDisc(canvas, px(p.distanceNm), py(p.altitudeFt), 4.0, plot_colour::Route);
         if (p.kind == "TOC" || p.kind == "TOD") {
             DrawLine(canvas, px(p.distanceNm), py(p.altitudeFt) - 6, px(p.distanceNm), py(p.altitudeFt) - 22, 1.5,
-                     PlanColour);
-            DrawLabel(canvas, (int)px(p.distanceNm) - 12, (int)py(p.altitudeFt) - 40, p.kind, PlanColour, 14);
+                     plot_colour::Route);
+            DrawLabel(canvas, (int)px(p.distanceNm) - 12, (int)py(p.altitudeFt) - 40, p.kind, plot_colour::Route, 14);
         }
     }
 
@@ -126,7 +120,7 @@ void PlotProfile(Canvas &canvas, int top, const FlyPlan &plan, const FlightRecor
     for (const TrackSample &s : record.track) {
         double x = px(AlongRouteNm(plan, s.to, s.lat, s.lon)), y = py(s.altitudeFt);
         if (!first)
-            DrawLine(canvas, lastX, lastY, x, y, 2.0, FlownColour);
+            DrawLine(canvas, lastX, lastY, x, y, 2.0, plot_colour::Track);
         first = false;
         lastX = x;
         lastY = y;
@@ -136,18 +130,18 @@ void PlotProfile(Canvas &canvas, int top, const FlyPlan &plan, const FlightRecor
                                                   {destination.lat, destination.lon}),
                                0.0));
         double y = py(record.execEnded.altitudeFt);
-        DrawLine(canvas, x - 6, y - 6, x + 6, y + 6, 2.5, TextColour);
-        DrawLine(canvas, x - 6, y + 6, x + 6, y - 6, 2.5, TextColour);
+        DrawLine(canvas, x - 6, y - 6, x + 6, y + 6, 2.5, plot_colour::Text);
+        DrawLine(canvas, x - 6, y + 6, x + 6, y - 6, 2.5, plot_colour::Text);
     }
 
     // Title and legend.
-    DrawLabel(canvas, 70, top + 12, "vertical profile", TextColour, 18);
+    DrawLabel(canvas, 70, top + 12, "vertical profile", plot_colour::Text, 18);
     int lx = 300, ly = top + 24;
-    DrawLine(canvas, lx, ly, lx + 40, ly, 3.0, PlanColour);
-    DrawLabel(canvas, lx + 48, ly - 7, "planned", TextColour, 14);
-    DrawLine(canvas, lx + 140, ly, lx + 180, ly, 2.0, FlownColour);
-    DrawLabel(canvas, lx + 188, ly - 7, "flown", TextColour, 14);
-    DrawLine(canvas, lx + 260, ly, lx + 280, ly, 1.5, PathColour);
-    DrawLine(canvas, lx + 290, ly, lx + 300, ly, 1.5, PathColour);
-    DrawLabel(canvas, lx + 308, ly - 7, "3 deg path; bar: 500-1,500 ft at 3 NM", TextColour, 14);
+    DrawLine(canvas, lx, ly, lx + 40, ly, 3.0, plot_colour::Route);
+    DrawLabel(canvas, lx + 48, ly - 7, "planned", plot_colour::Text, 14);
+    DrawLine(canvas, lx + 140, ly, lx + 180, ly, 2.0, plot_colour::Track);
+    DrawLabel(canvas, lx + 188, ly - 7, "flown", plot_colour::Text, 14);
+    DrawLine(canvas, lx + 260, ly, lx + 280, ly, 1.5, plot_colour::End);
+    DrawLine(canvas, lx + 290, ly, lx + 300, ly, 1.5, plot_colour::End);
+    DrawLabel(canvas, lx + 308, ly - 7, "3 deg path; bar: 500-1,500 ft at 3 NM", plot_colour::Text, 14);
 }

@@ -16,12 +16,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int Width = 1200, Height = 900;
 constexpr int Margin = 70;
 constexpr int Header = 70; // the title and legend, above the drawing area
-constexpr uint32_t Background = 0xF7F6F2;
-constexpr uint32_t GridColour = 0xE2E0D8;
-constexpr uint32_t RouteColour = 0x2A62C9;
-constexpr uint32_t TrackColour = 0xD8302A;
-constexpr uint32_t TextColour = 0x202020;
-constexpr uint32_t EndColour = 0x1E8C3A;
+using plot_colour::Background;
+constexpr uint32_t GridColour = plot_colour::Grid;
+constexpr uint32_t RouteColour = plot_colour::Route;
+constexpr uint32_t TrackColour = plot_colour::Track;
+constexpr uint32_t TextColour = plot_colour::Text;
+constexpr uint32_t EndColour = plot_colour::End;
 
 // From degrees to pixels: longitudes measured from the first waypoint the
 // short way round, so a route across the 180 degree meridian stays whole.

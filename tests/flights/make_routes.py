@@ -333,23 +333,8 @@ def own_altitudes(r):
     carries none."""
     if not r.own_altitudes:
         return [None] * len(r.points)
-    d, a = r.departure, r.arrival
-    pts = [(d.lat, d.lon)] + [(p.lat, p.lon) for p in r.points] + [(a.lat, a.lon)]
-    cum = [0.0]
-    for i in range(1, len(pts)):
-        cum.append(cum[-1] + distance_nm(pts[i - 1], pts[i]))
-    total = cum[-1]
-    climb = (r.cruise - d.elevation_ft) / CLIMB_RATE * CLIMB_SPEED / 60.0
-    descent = (r.cruise - a.elevation_ft) / DESCENT_RATE * DESCENT_SPEED / 60.0
-    out = []
-    for dist in cum[1:-1]:
-        alt = r.cruise
-        if dist < climb:
-            alt = d.elevation_ft + (r.cruise - d.elevation_ft) * dist / climb
-        if dist > total - descent:
-            alt = min(alt, a.elevation_ft + (r.cruise - a.elevation_ft) * (total - dist) / descent)
-        out.append(int(round(alt / 100.0)) * 100)
-    return out
+    profile = planning_profile(r)
+    return [int(round(profile.altitude(dist) / 100.0)) * 100 for dist in profile.cum[1:-1]]
 
 
 def dms(value, pos, neg, width):
@@ -499,15 +484,36 @@ CLIMB_RATE, CLIMB_SPEED, CRUISE_SPEED, DESCENT_RATE, DESCENT_SPEED = 2000, 290, 
 OFP_TYPES = {"VOR": "vor", "NDB": "ndb", "FIX": "wpt", "LL": "ltlg"}
 
 
+class planning_profile:
+    """The planner's profile of a route: the points and their cumulative
+    distances, the climb and descent distances, and the altitude at a
+    distance along the route."""
+
+    def __init__(self, r):
+        d, a = r.departure, r.arrival
+        self.r = r
+        self.pts = [(d.lat, d.lon)] + [(p.lat, p.lon) for p in r.points] + [(a.lat, a.lon)]
+        self.cum = [0.0]
+        for i in range(1, len(self.pts)):
+            self.cum.append(self.cum[-1] + distance_nm(self.pts[i - 1], self.pts[i]))
+        self.total = self.cum[-1]
+        self.climb = (r.cruise - d.elevation_ft) / CLIMB_RATE * CLIMB_SPEED / 60.0
+        self.descent = (r.cruise - a.elevation_ft) / DESCENT_RATE * DESCENT_SPEED / 60.0
+
+    def altitude(self, dist):
+        r, d, a = self.r, self.r.departure, self.r.arrival
+        if dist <= self.climb:
+            return d.elevation_ft + (r.cruise - d.elevation_ft) * dist / self.climb
+        if dist >= self.total - self.descent:
+            return a.elevation_ft + (r.cruise - a.elevation_ft) * (self.total - dist) / self.descent
+        return r.cruise
+
+
 def write_ofp(name, r):
     d, a = r.departure, r.arrival
-    pts = [(d.lat, d.lon)] + [(p.lat, p.lon) for p in r.points] + [(a.lat, a.lon)]
-    cum = [0.0]
-    for i in range(1, len(pts)):
-        cum.append(cum[-1] + distance_nm(pts[i - 1], pts[i]))
-    total = cum[-1]
-    climb = (r.cruise - d.elevation_ft) / CLIMB_RATE * CLIMB_SPEED / 60.0
-    descent = (r.cruise - a.elevation_ft) / DESCENT_RATE * DESCENT_SPEED / 60.0
+    profile = planning_profile(r)
+    pts, cum, total = profile.pts, profile.cum, profile.total
+    climb, descent, altitude = profile.climb, profile.descent, profile.altitude
     assert climb + descent < total, name
 
     def point_at(dist):
@@ -524,13 +530,6 @@ def write_ofp(name, r):
         lat, lon = point_at(at)
         fixes.append(dict(ident=ident, name=nm, type="ltlg", freq="", lat=lat, lon=lon, dist=at))
     fixes.sort(key=lambda f: f["dist"])
-
-    def altitude(dist):
-        if dist <= climb:
-            return d.elevation_ft + (r.cruise - d.elevation_ft) * dist / climb
-        if dist >= total - descent:
-            return a.elevation_ft + (r.cruise - a.elevation_ft) * (total - dist) / descent
-        return r.cruise
 
     def speed(dist):
         return CLIMB_SPEED if dist <= climb + 0.01 else CRUISE_SPEED if dist <= total - descent + 0.01 else DESCENT_SPEED
