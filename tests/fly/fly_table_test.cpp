@@ -3,6 +3,9 @@
 // never sequenced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "flight/fly_summary.h"
 #include "flight/fly_table.h"
 
@@ -130,4 +133,28 @@ TEST(FlyTable, JudgesTheFlightInThreeDimensions)
         EXPECT_EQ(ResultText(outcome), c.result) << c.what;
         EXPECT_EQ(outcome.destinationReached, std::string(c.result) == "destination reached") << c.what;
     }
+}
+
+// events.log gives each overspeed a line among the key events, at its
+// start: how long it lasted and how far past the limit it went.
+TEST(FlyTable, EventLogNamesEachOverspeed)
+{
+    FlightRecord record;
+    KeyEvent key{};
+    key.event = 0x10168;
+    record.events.push_back({10.0, {key, true}});
+    record.events.push_back({700.0, {key, true}});
+    record.overspeeds.push_back({600.0, 900.0, 163.0, 1.24, 35000.0, 279.0});
+    std::string path = testing::TempDir() + "fly_events.log";
+    ASSERT_TRUE(WriteEventLog(path, record));
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::remove(path.c_str());
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[1].find("speed knob up"), std::string::npos);
+    EXPECT_EQ(lines[2], "00:10:00    600.00  overspeed for 00:05:00: up to 163 kt past the limit of 279 kt "
+                        "(Mach 1.24 asked at 35000 ft)");
+    EXPECT_NE(lines[3].find("speed knob up"), std::string::npos);
 }
