@@ -144,6 +144,11 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
                  RouteColour);
     for (size_t i = 1; i < record.track.size(); ++i) {
         const TrackSample &a = record.track[i - 1], &b = record.track[i];
+        // Over a pole the longitude turns by half a turn in a moment, and
+        // half a turn from the first waypoint the projection's longitude
+        // wraps: neither step is joined across the picture.
+        if (std::fabs(LongitudeDelta(p.lon0, a.lon) - LongitudeDelta(p.lon0, b.lon)) > 90.0)
+            continue;
         DrawLine(canvas, p.x(a.lon), p.y(a.lat), p.x(b.lon), p.y(b.lat), 2.0, TrackColour);
     }
     if (record.execEnded.happened) {
