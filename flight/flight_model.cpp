@@ -320,7 +320,7 @@ void FlightModel::noteOverspeed(double seconds, double wantedKt)
     overspeed_.seconds += seconds;
     if (excess > overspeed_.largestKt) {
         overspeed_.largestKt = excess;
-        overspeed_.largestMach = navmath::MachFromIndicated(wantedKt, altitude);
+        overspeed_.largestMach = overspeed_.nowMach;
         overspeed_.largestAtFt = altitude;
         overspeed_.limitKt = limit;
     }

@@ -73,6 +73,9 @@ void WatchOverspeed(RouteWatch &w, double time, FlightRecord &record)
 {
     const simhost::Overspeed &o = HostAircraft().overspeed();
     if (!o.now) {
+        // The episode lasted until this frame, the first without it.
+        if (w.inOverspeed)
+            record.overspeeds.back().end = time;
         w.inOverspeed = false;
         return;
     }
