@@ -74,9 +74,10 @@ bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
                  "tas_kt,gs_kt,track_deg,mach\n");
     for (const TrackSample &s : record.track)
         std::fprintf(file.get(),
-                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
+                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
                      s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
                      s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
-                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);
+                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to,
+                     s.trueAirspeedKt, s.groundSpeedKt, s.trackDeg, s.mach);
     return finish(std::move(file));
 }
