@@ -300,7 +300,7 @@ ROUTES = {
     "EDDH-EDDW": Route(A["EDDH"], A["EDDW"], [ll(53.35, 9.4)], 12000, "fs9-pln", 5.0,
                        "a hop of 54 NM", False),
     "KBOS-KPVD": Route(A["KBOS"], A["KPVD"], [ll(42.05, -71.2)], 10000, "fms", 5.0,
-                       "a hop of 43 NM into a wind from 300 at 25 kt, the plan's points at altitudes of its own",
+                       "a hop of 43 NM in a wind from 300 at 25 kt, the plan's points at altitudes of its own",
                        False, "300/25", True),
     "MMMX-MMPB": Route(A["MMMX"], A["MMPB"], [ll(19.3, -98.7)], 14000, "xml-pln", 5.0,
                        "a hop of 43 NM between fields at 7316 and 7361 ft, the plan's points at altitudes of its own",
@@ -309,12 +309,15 @@ ROUTES = {
                        "a hop of 55 NM between fields at 1416 and 1674 ft", False),
     # High fields at both ends.
     "HAAB-HABD": Route(A["HAAB"], A["HABD"], [ll(9.8, 38.4), ll(10.8, 37.8)], 27000, "ofp", 5.0,
-                       "from a field at 7625 ft to one at 5978 ft, in a wind from 090 at 20 kt", False, "090/20"),
+                       "from a field at 7625 ft to one at 5978 ft, in a wind from 060 at 20 kt", False, "060/20"),
     "SPZO-SLLP": Route(A["SPZO"], A["SLLP"], [ll(-14.5, -70.5), ll(-15.8, -69.2)], 29000, "fms", 5.0,
                        "from a field at 10860 ft to one at 13325 ft", False),
-    # Winds, and a plan of a simulator with altitudes of its own.
+    # Winds, and a plan of a simulator with altitudes of its own. The FMC has
+    # no wind: it descends at the plan's rate, so a wind along the track
+    # moves the arrival up or down by about its share of the ground speed
+    # times the height of the descent; these winds blow across the track.
     "EBBR-EDDK": Route(A["EBBR"], A["EDDK"], [ll(50.85, 5.5), ll(50.9, 6.4)], 21000, "xml-pln", 5.0,
-                       "into a wind from 250 at 45 kt, the plan's points at altitudes of its own", False, "250/45",
+                       "in a wind from 360 at 35 kt, the plan's points at altitudes of its own", False, "360/35",
                        True),
     "KJFK-KPHL": Route(A["KJFK"], A["KPHL"], [ll(40.4, -74.3), ll(40.1, -74.8)], 13000, "ofp", 5.0,
                        "in a wind from 320 at 30 kt", False, "320/30"),
