@@ -8,6 +8,7 @@
 
 #include "flight/fly_summary.h"
 #include "flight/fly_table.h"
+#include "flight/profile_plot.h"
 
 namespace {
 
@@ -157,4 +158,15 @@ TEST(FlyTable, EventLogNamesEachOverspeed)
     EXPECT_EQ(lines[2], "00:10:00    600.00  overspeed for 00:05:00: up to 163 kt past the limit of 279 kt "
                         "(Mach 1.24 asked at 35000 ft)");
     EXPECT_NE(lines[3].find("speed knob up"), std::string::npos);
+}
+
+// The profile's distance along the route: the TO waypoint's distance less
+// what is still to go to it, held within its leg.
+TEST(FlyTable, DistanceAlongTheRoute)
+{
+    FlyPlan plan = equator_plan(); // waypoints at 0, 60, 120 and 180 NM along the equator
+    EXPECT_NEAR(AlongRouteNm(plan, 1, 0.0, 0.5), 30.0, 0.1);
+    EXPECT_NEAR(AlongRouteNm(plan, 3, 0.0, 2.95), 177.0, 0.1);
+    EXPECT_NEAR(AlongRouteNm(plan, 2, 2.0, 2.0), 60.0, 0.1);  // far off the leg: held at its start
+    EXPECT_NEAR(AlongRouteNm(plan, 9, 0.0, 2.5), 150.0, 0.1); // a TO index past the end is the last leg's
 }
