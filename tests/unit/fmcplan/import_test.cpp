@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 #include "fmcplan/check.h"
 #include "fmcplan/geodesy.h"
 #include "fmcplan/plan_view.h"
