@@ -308,7 +308,10 @@ def build_plan(route):
         distances, turns, dep.elevation_ft, arr.elevation_ft,
         dict(cruise_altitude=route.cruise_altitude, climb_speed=route.climb_speed,
              descent_speed=route.descent_speed, climb_rate=route.climb_rate,
-             descent_rate=route.descent_rate))
+             descent_rate=route.descent_rate),
+        angle_between(dep.runway.heading,
+                      initial_bearing((points[0]["lat"], points[0]["lon"]),
+                                      (points[1]["lat"], points[1]["lon"]))))
     toc = insert_at_distance(points, toc_nm, "TOC", "TOP OF CLIMB", profile.TOC_CLEAR_NM)
     tod = insert_at_distance(points, tod_nm, "TOD", "TOP OF DESCENT", profile.TOD_CLEAR_NM)
 

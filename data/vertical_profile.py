@@ -214,12 +214,17 @@ def _clear(want, side, clearance, lo, hi, points):
     return best
 
 
-def place_profile(distances, turns, dep_ft, arr_ft, fig):
+def place_profile(distances, turns, dep_ft, arr_ft, fig, take_off_turn=0.0):
     """TOC and TOD (NM from the departure) and the planned altitude of every
     point, for the figures `fig` (cruise_altitude, climb_speed,
-    descent_speed, climb_rate, descent_rate; cruise_speed is set here)."""
+    descent_speed, climb_rate, descent_rate; cruise_speed is set here) and
+    the degrees the take-off turns from the runway to the first leg."""
     total, h = distances[-1], fig["cruise_altitude"]
     fig = dict(fig, cruise_speed=cruise_speed_at(h))
+    # A take-off turning more than 90 degrees to the first leg: the FMC may
+    # pass the first waypoint in the turn and fly the cruise speed at once.
+    if take_off_turn > 90:
+        fig["cruise_speed"] = min(fig["cruise_speed"], SPEED_LIMIT_KT)
     rate = flown_rate(fig["descent_rate"])
 
     def pauses_after(from_nm):

@@ -262,6 +262,14 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         request.cruiseAltitude = profileCruise;
     else
         request.cruiseAltitude = hasSourceCruise ? sourceCruise : source_cruise(points);
+    // The take-off turn: from the runway's heading (when the option gives
+    // it) to the first leg.
+    if (options.departureRunway && IsRunwayField(*options.departureRunway)) {
+        const std::string &rw = *options.departureRunway;
+        double heading = std::atoi(rw.substr(rw.find('/') + 1, 3).c_str());
+        double turn = std::fabs(heading - InitialCourse(points[0].at, points[1].at));
+        request.takeOffTurn = turn > 180 ? 360 - turn : turn;
+    }
     request.climbSpeed = options.climbSpeed;
     request.cruiseSpeed = options.cruiseSpeed;
     request.descentSpeed = options.descentSpeed;

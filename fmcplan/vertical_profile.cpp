@@ -400,6 +400,13 @@ Trial try_cruise(const ProfileRequest &rq, ProfileFigures f)
     const bool pilotCruiseSpeed = rq.cruiseSpeed.has_value();
     if (!pilotCruiseSpeed)
         f.cruiseSpeed = CruiseSpeedAt(h);
+    // A take-off that turns more than 90 degrees to the first leg flies away
+    // from the first waypoint, and the FMC sequences it as soon as the
+    // heading in the turn comes within 30 degrees of the next leg: it may
+    // then select the cruise altitude, and the cruise speed, right after
+    // lift-off.
+    if (!pilotCruiseSpeed && rq.takeOffTurn > 90)
+        f.cruiseSpeed = std::min(f.cruiseSpeed, SpeedLimitKt);
     Trial t;
     double switchAt = std::numeric_limits<double>::infinity();
     for (int round = 0; round < 4; ++round) {
@@ -572,6 +579,11 @@ ProfilePlacement PlaceProfile(const ProfileRequest &rq)
     if (g.descentSpeed > SpeedLimitKt && arr < SpeedLimitBelowFt)
         warnings.push_back("a descent speed of " + knots(g.descentSpeed) + " is flown below "
                            "10000 ft, past the 250 kt limit most airspace sets");
+    if (!rq.cruiseSpeed && rq.takeOffTurn > 90)
+        warnings.push_back("the take-off turns " + std::to_string((int)std::lround(rq.takeOffTurn)) +
+                           " degrees to the first leg: the FMC may pass the first waypoint in the "
+                           "turn and fly the cruise speed from there, so the cruise is flown at " +
+                           knots(g.cruiseSpeed));
     double tocLegFrom = p.path.ClimbAltitude(p.cruiseSpeedFrom);
     if (g.cruiseSpeed > SpeedLimitKt && tocLegFrom < SpeedLimitBelowFt)
         warnings.push_back("the FMC flies the cruise speed, " + knots(g.cruiseSpeed) +

@@ -120,6 +120,7 @@ private:
 struct ProfileRequest {
     std::vector<double> distances; // NM from the departure of each point, the first 0
     std::vector<double> turns;     // degrees the route turns at each point (0 at the ends)
+    double takeOffTurn = 0;        // degrees from the runway's heading to the first leg
     double departureFt = 0, arrivalFt = 0;
     double cruiseAltitude = 0;
     bool cruiseFromPilot = false;  // an option set it: never lowered without saying it cannot be flown
