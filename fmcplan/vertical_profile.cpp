@@ -17,39 +17,23 @@ namespace fmcplan {
 namespace {
 
 constexpr double StepFt = 50;
-// TOC keeps this far from every waypoint, and from TOD. TOD keeps only the
-// least leg the plan has from the waypoints (1 NM, and a little): moved by more, the descent
-// would start off its path (the FMC starts it at TOD, or, when the next
-// waypoint is nearly at the cruise altitude, only there).
+// TOC keeps this far from every waypoint, and from TOD. TOD keeps only a
+// little more than the least leg a plan has (1 NM): moved further, the
+// descent would start off its path (the FMC starts it at TOD, or, when the
+// next waypoint is nearly at the cruise altitude, only there).
 constexpr double ClearOfWaypointsNm = 2.0, TodClearOfWaypointsNm = 1.1;
 
-std::string feet(double v)
+// A figure with its unit, for the messages.
+std::string figure(const char *pattern, double v)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.0f ft", v);
+    std::snprintf(text, sizeof text, pattern, v);
     return text;
 }
-
-std::string knots(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f kt", v);
-    return text;
-}
-
-std::string miles(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f NM", v);
-    return text;
-}
-
-std::string mach(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "Mach %.2f", v);
-    return text;
-}
+std::string feet(double v) { return figure("%.0f ft", v); }
+std::string knots(double v) { return figure("%.0f kt", v); }
+std::string miles(double v) { return figure("%.1f NM", v); }
+std::string mach(double v) { return figure("Mach %.2f", v); }
 
 // Linear interpolation in a table of distances at altitude steps from `base`.
 double distance_at(const std::vector<double> &table, double base, double altitudeFt)
@@ -165,6 +149,11 @@ double DescentNmBetween(double fromFt, double toFt, double indicatedKt, double r
     return nm;
 }
 
+// Measured on flights of the corpus: the aircraft slows its descent to
+// capture the waypoint's altitude, and the FMC steps the selection on to
+// the next one a second after it sequences the waypoint; a sharp turn there
+// adds the heading steps (one degree every 0.3 s) that hold the vertical
+// steps back.
 double PauseSeconds(double turn) { return 3 + 0.2 * std::max(0.0, turn - 20); }
 
 DescentStart StartOfDescent(const ProfileFigures &f, double firstFt, bool nearCruise)
@@ -291,12 +280,6 @@ void refuse_past_mach(const ProfileFigures &f, bool pilotCruise)
     if (pilotCruise)
         past(f.cruiseSpeed, "cruise");
 }
-
-// Seconds the aircraft holds a descent waypoint's altitude after passing
-// it (measured on flights of the corpus): it slows its descent to capture
-// that altitude and the FMC steps the selection on to the next one a
-// second after it sequences the waypoint; a sharp turn there adds the
-// heading steps (one degree every 0.3 s) that hold the vertical steps back.
 
 // The descent waypoints after `from` NM before the destination (each with
 // its pause), and the feet the aircraft loses to those pauses.
