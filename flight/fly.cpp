@@ -32,6 +32,7 @@
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
+#include "simhost/numbers.h"
 #include "simhost/render.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
@@ -56,6 +57,7 @@ struct FlyOptions {
     double scale = DefaultFlyScale;
     double limitMinutes = 0.0; // simulated; 0: twice the plan's time and 20 minutes
     bool simulatedClock = false; // --time simulated
+    Wind wind;                   // calm unless --wind
 };
 
 // Reads the options into `o`; false with what is wrong in `error`.
@@ -63,7 +65,7 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
 {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        const char *v = OptionValue(argc, argv, &i, {"--plan", "--out", "--gauges", "--scale", "--limit", "--time"},
+        const char *v = OptionValue(argc, argv, &i, {"--plan", "--out", "--gauges", "--scale", "--limit", "--time", "--wind"},
                                     error);
         if (v == nullptr)
             return false;
@@ -86,6 +88,14 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
                 return false;
             }
             o->simulatedClock = std::strcmp(v, "simulated") == 0;
+        } else if (arg == "--wind") {
+            std::optional<Wind> wind = ParseWind(v);
+            if (!wind) {
+                *error = "--wind takes DIR/KT (degrees 0-360 it blows from / knots 0-250), not '" +
+                         std::string(v) + "'";
+                return false;
+            }
+            o->wind = *wind;
         } else if (arg == "--limit") {
             o->limitMinutes = std::strtod(v, &end);
             if (end == v || *end != '\0' || !(o->limitMinutes > 0.0)) {
@@ -240,7 +250,7 @@ void FlyHelp(std::FILE *out)
 {
     std::fprintf(out,
                  "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
-                 "                   [--limit MINUTES] [--time wall|simulated]\n"
+                 "                   [--limit MINUTES] [--time wall|simulated] [--wind DIR/KT]\n"
                  "\n"
                  "Flies a flight plan with both gauges on one panel: the aircraft stands on\n"
                  "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
@@ -262,6 +272,9 @@ void FlyHelp(std::FILE *out)
                  "  --time    wall: paced on the wall clock at the time scale (default);\n"
                  "            simulated: on simhost's simulated clock, as fast as the machine\n"
                  "            runs it, with the same outputs on every run\n"
+                 "  --wind    a wind throughout the flight: from DIR degrees at KT knots\n"
+                 "            (default calm); the aircraft flies indicated airspeed, and\n"
+                 "            its ground speed follows from its true airspeed and the wind\n"
                  "  -h, --help  this help\n"
                  "\n"
                  "Exit status: 0 the route ended at the destination; 1 it did not; 2 a usage\n"
@@ -322,6 +335,8 @@ int FlyCommand(int argc, char **argv)
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
     HostAircraft().setArrivalElevation(plan.waypoints.back().altitudeFt);
     HostAircraft().setClock(StartHours, StartMinutes);
+    Host().variables.Set(simhost::token::WindDirection, o.wind.fromDeg);
+    Host().variables.Set(simhost::token::WindSpeed, o.wind.speedKt);
 
     warn_of_held_blocks();
     const char *clockWhy = "";

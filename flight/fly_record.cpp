@@ -44,7 +44,17 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
 {
     std::string text;
     append(&text, "# time (simulated, since EXEC)  event  value  from  what it does\n");
+    size_t overspeed = 0;
+    auto overspeedLine = [&](const OverspeedEpisode &o) {
+        append(&text,
+               "%s %9.2f  overspeed for %s: up to %.0f kt past the limit of %.0f kt "
+               "(Mach %.2f asked at %.0f ft)\n",
+               ClockText(o.start).c_str(), o.start, ClockText(o.end - o.start).c_str(), o.largestKt, o.limitKt,
+               o.largestMach, o.altitudeFt);
+    };
     for (const LoggedEvent &e : record.events) {
+        for (; overspeed < record.overspeeds.size() && record.overspeeds[overspeed].start <= e.time; ++overspeed)
+            overspeedLine(record.overspeeds[overspeed]);
         const KeyEvent &key = e.applied.key;
         const char *name = simhost::KeyEventName(key.event);
         char from[24];
@@ -55,6 +65,8 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
         append(&text, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time, key.event,
                key.value, from, name != nullptr ? name : "?", e.applied.modelled ? "" : "  (not modelled)");
     }
+    for (; overspeed < record.overspeeds.size(); ++overspeed)
+        overspeedLine(record.overspeeds[overspeed]);
     std::string reason;
     return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }
@@ -63,12 +75,13 @@ bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::str
 {
     std::string text;
     append(&text, "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
-                   "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
+                   "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to,"
+                   "tas_kt,gs_kt,track_deg,mach\n");
     for (const TrackSample &s : record.track)
-        append(&text, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n", s.time,
-               s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading, s.selectedAltitude,
-               s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold,
-               s.phase, s.to);
+        append(&text, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
+               s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading,
+               s.selectedAltitude, s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode,
+               s.altitudeHold, s.phase, s.to, s.trueAirspeedKt, s.groundSpeedKt, s.trackDeg, s.mach);
     std::string reason;
     return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }

@@ -134,13 +134,13 @@ void ServeSession::Observe()
     if (ended_)
         return;
     WatchRouteEnd(watch_, *fmc_, time_, record_);
+    WatchOverspeed(watch_, time_, record_);
     if (watch_.endAt >= 0.0 && time_ >= watch_.endAt) {
         Sample();
         record_.simulatedSeconds = time_;
         ended_ = true;
         paused_ = true;
-        outcome_ = OutcomeOf(plan_, record_).destinationReached ? "destination reached"
-                                                                : "the destination was not reached";
+        outcome_ = ResultText(OutcomeOf(plan_, record_));
         Say("route ended: " + outcome_ + "; paused", false);
         Publish();
     }
@@ -250,6 +250,7 @@ bool ServeSession::StartFlight(std::string *error)
     const PlanWaypoint &departure = plan_.waypoints.front();
     double heading = plan_.runwayHeading >= 0 ? plan_.runwayHeading : departure.course;
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
+    HostAircraft().setArrivalElevation(plan_.waypoints.back().altitudeFt);
     HostAircraft().setClock(ServeStartHours, ServeStartMinutes);
 
     SetGaugeTimeScale(options_.scale);

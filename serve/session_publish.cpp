@@ -15,6 +15,7 @@
 #include "simhost/dib.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
+#include "flight/profile_plot.h"
 #include "flight/route_geometry.h"
 
 using nlohmann::json;
@@ -204,6 +205,9 @@ void ServeSession::PublishState()
           {"lon", m.longitude()},
           {"altitudeFt", m.altitudeFeet()},
           {"speedKt", value(t::Airspeed)},
+          {"trueAirspeedKt", m.trueAirspeed()},
+          {"groundSpeedKt", m.groundSpeed()},
+          {"alongRouteNm", AlongRouteNm(plan_, watch_.to, m.latitude(), m.longitude())},
           {"headingDeg", value(t::Heading)},
           {"verticalSpeedFpm", m.verticalSpeed()}}},
         {"autopilot",
