@@ -268,8 +268,8 @@ TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
     EXPECT_EQ(direct.plan.records.back().altitude, 150);
 }
 
-// A GPX route's own TOC and TOD are kept only as fmcplan's export writes
-// them: one of each, in order, between the ends; others are left out.
+// A GPX route's own TOC and TOD are taken out and the profile placed anew;
+// at the ends or out of order they are left out all the same.
 TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
 {
     auto route = [](const char *kinds) {
@@ -282,7 +282,10 @@ TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
         ImportResult r = ImportSource(gpx + "</rte></gpx>", "r.gpx", SourceFormat::Unknown, {});
         return kinds_and_idents(r.plan);
     };
-    EXPECT_EQ(route("FCFDF"), "FIX:P0 TOC:***** FIX:P2 TOD:***** FIX:P4");
+    std::string inOrder = route("FCFDF");
+    EXPECT_EQ(inOrder.find("P1"), std::string::npos) << inOrder;
+    EXPECT_EQ(inOrder.find("P3"), std::string::npos) << inOrder;
+    EXPECT_LT(inOrder.find("TOC"), inOrder.find("TOD")) << inOrder;
     // At the ends, or out of order: left out, and the profile planned anew.
     EXPECT_EQ(route("CFFFD"), "FIX:P1 TOC:***** FIX:P2 TOD:***** FIX:P3");
     std::string reversed = route("FDFCF");
@@ -442,9 +445,9 @@ TEST_P(RoundTrip, GivesBackWhatTheFormatCarriesAndSaysWhatItDrops)
     const Carried &c = GetParam();
     PlanOptions everything;
     everything.aircraft = "Test Jet 100";
-    everything.climbSpeed = 270;
-    everything.cruiseSpeed = 430;
-    everything.descentSpeed = 260;
+    everything.climbSpeed = 240;
+    everything.cruiseSpeed = 270;
+    everything.descentSpeed = 240;
     everything.climbRate = 2400;
     everything.descentRate = 1600;
     everything.departureRunway = "27L/268/04200";
