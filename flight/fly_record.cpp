@@ -1,23 +1,33 @@
-// Writing a flight's key-event log and track. No state.
+// Writing a flight's key-event log and track, each file replaced whole.
+// No state.
 #include "flight/fly_record.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
-#include <memory>
+
+#include "toolfile/whole_file.h"
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Closes the file and tells whether every write reached it.
-bool finish(File file)
+// Appends printf-style text to `out`, however long it comes out.
+__attribute__((format(printf, 2, 3))) void append(std::string *out, const char *format, ...)
 {
-    std::FILE *f = file.release();
-    bool ok = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
+    char line[512];
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n > 0 && (size_t)n < sizeof line) {
+        out->append(line, (size_t)n);
+    } else if (n > 0) {
+        size_t at = out->size();
+        out->resize(at + (size_t)n + 1);
+        std::vsnprintf(out->data() + at, (size_t)n + 1, format, again);
+        out->resize(at + (size_t)n);
+    }
+    va_end(again);
+    va_end(args);
 }
 
 } // namespace
@@ -30,19 +40,17 @@ std::string ClockText(double seconds)
     return text;
 }
 
-bool WriteEventLog(const std::string &path, const FlightRecord &record)
+bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why)
 {
-    File file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    std::fprintf(file.get(), "# time (simulated, since EXEC)  event  value  from  what it does\n");
+    std::string text;
+    append(&text, "# time (simulated, since EXEC)  event  value  from  what it does\n");
     size_t overspeed = 0;
     auto overspeedLine = [&](const OverspeedEpisode &o) {
-        std::fprintf(file.get(),
-                     "%s %9.2f  overspeed for %s: up to %.0f kt past the limit of %.0f kt "
-                     "(Mach %.2f asked at %.0f ft)\n",
-                     ClockText(o.start).c_str(), o.start, ClockText(o.end - o.start).c_str(), o.largestKt,
-                     o.limitKt, o.largestMach, o.altitudeFt);
+        append(&text,
+               "%s %9.2f  overspeed for %s: up to %.0f kt past the limit of %.0f kt "
+               "(Mach %.2f asked at %.0f ft)\n",
+               ClockText(o.start).c_str(), o.start, ClockText(o.end - o.start).c_str(), o.largestKt,
+               o.limitKt, o.largestMach, o.altitudeFt);
     };
     for (const LoggedEvent &e : record.events) {
         for (; overspeed < record.overspeeds.size() && record.overspeeds[overspeed].start <= e.time; ++overspeed)
@@ -54,30 +62,27 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record)
             std::snprintf(from, sizeof from, "panel");
         else
             std::snprintf(from, sizeof from, "thread %d", key.thread);
-        std::fprintf(file.get(), "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
-                     key.event, key.value, from, name != nullptr ? name : "?",
-                     e.applied.modelled ? "" : "  (not modelled)");
+        append(&text, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time, key.event,
+               key.value, from, name != nullptr ? name : "?", e.applied.modelled ? "" : "  (not modelled)");
     }
     for (; overspeed < record.overspeeds.size(); ++overspeed)
         overspeedLine(record.overspeeds[overspeed]);
-    return finish(std::move(file));
+    std::string reason;
+    return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }
 
-bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why)
 {
-    File file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    std::fprintf(file.get(),
-                 "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
-                 "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to,"
-                 "tas_kt,gs_kt,track_deg,mach\n");
+    std::string text;
+    append(&text, "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
+                   "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to,"
+                   "tas_kt,gs_kt,track_deg,mach\n");
     for (const TrackSample &s : record.track)
-        std::fprintf(file.get(),
-                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
-                     s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
-                     s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
-                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to,
-                     s.trueAirspeedKt, s.groundSpeedKt, s.trackDeg, s.mach);
-    return finish(std::move(file));
+        append(&text,
+               "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
+               s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading,
+               s.selectedAltitude, s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode,
+               s.altitudeHold, s.phase, s.to, s.trueAirspeedKt, s.groundSpeedKt, s.trackDeg, s.mach);
+    std::string reason;
+    return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }

@@ -73,11 +73,12 @@ std::string ClockText(double seconds);
 // One line per key event: time, number, value, the thread it came from
 // (panel, or sequencer 1, 2, ...), what it does, and "not modelled" for an
 // event the aircraft does not act on; and, in time order among them, a line
-// per overspeed (how long, how far past the limit). False when the file
-// cannot be written.
-bool WriteEventLog(const std::string &path, const FlightRecord &record);
+// per overspeed (how long, how far past the limit). The file is replaced
+// whole; false, with the reason in `why` when given, when it cannot be
+// written (the file there is then as it was).
+bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
 
 // The track as CSV with a header line (speed_kt is the indicated airspeed;
-// true airspeed, ground speed, track and Mach follow at the end). False
-// when it cannot be written.
-bool WriteTrackCsv(const std::string &path, const FlightRecord &record);
+// true airspeed, ground speed, track and Mach follow at the end), written
+// as the event log is.
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why = nullptr);

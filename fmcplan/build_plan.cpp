@@ -270,11 +270,29 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         double turn = std::fabs(heading - InitialCourse(points[0].at, points[1].at));
         request.takeOffTurn = turn > 180 ? 360 - turn : turn;
     }
-    request.climbSpeed = options.climbSpeed;
-    request.cruiseSpeed = options.cruiseSpeed;
-    request.descentSpeed = options.descentSpeed;
-    request.climbRate = options.climbRate;
-    request.descentRate = options.descentRate;
+    // The options first, then the header a source carries (the GPX our
+    // export writes) where an A320 flies it; else the profile's A320 figures.
+    auto carried = [&](const std::optional<double> &option, const std::optional<double> &source,
+                       const char *what, const char *unit, double lo, double hi) {
+        if (option || !source)
+            return option;
+        if (*source >= lo && *source <= hi)
+            return source;
+        plan.warnings.push_back(std::string("the source's ") + what + " " +
+                                format_number(*source, unit) + " is left out: an A320 flies " +
+                                format_number(lo, unit) + " to " + format_number(hi, unit));
+        return std::optional<double>();
+    };
+    request.climbSpeed = carried(options.climbSpeed, route.climbSpeed, "climb speed", "kt",
+                                 a320::SlowestKt, a320::MaxIndicatedKt);
+    request.cruiseSpeed = carried(options.cruiseSpeed, route.cruiseSpeed, "cruise speed", "kt",
+                                  a320::SlowestKt, a320::MaxIndicatedKt);
+    request.descentSpeed = carried(options.descentSpeed, route.descentSpeed, "descent speed", "kt",
+                                   a320::SlowestKt, a320::MaxIndicatedKt);
+    request.climbRate = carried(options.climbRate, route.climbRate, "climb rate", "ft/min",
+                                a320::SlowestRate, a320::FastestClimbRate);
+    request.descentRate = carried(options.descentRate, route.descentRate, "descent rate", "ft/min",
+                                  a320::SlowestRate, a320::FastestDescentRate);
     ProfilePlacement profile;
     try {
         profile = PlaceProfile(request);
@@ -308,7 +326,7 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     // The aircraft text keeps its case; only printable ASCII without the
     // characters of plan keys goes into the header line.
     plan.aircraft.clear();
-    for (char c : options.aircraft.value_or(DefaultAircraft))
+    for (char c : options.aircraft.value_or(route.aircraft.value_or(DefaultAircraft)))
         if (c >= 0x20 && c < 0x7F && c != '=' && c != '[' && c != ']' && plan.aircraft.size() < 254)
             plan.aircraft += c;
     plan.cruiseAltitude = (int)round_half_away(h);
@@ -317,8 +335,11 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     plan.descentSpeed = (int)round_half_away(fig.descentSpeed);
     plan.climbRate = (int)round_half_away(fig.climbRate);
     plan.descentRate = (int)round_half_away(fig.descentRate);
-    // A source's runway is a designator: at most 3 of A-Z and 0-9 ("27L").
+    // A source's runway is a designator, at most 3 of A-Z and 0-9 ("27L"),
+    // or a whole runway field, taken as it is.
     auto designator = [](const std::string &text) {
+        if (IsRunwayField(text))
+            return text;
         std::string d;
         for (char c : ToPlanText(text))
             if (((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) && d.size() < 3)

@@ -5,6 +5,7 @@
 // (never a path). Pure functions, no state.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 struct PlanSource {
@@ -18,6 +19,11 @@ constexpr size_t MaxPlanSourceBytes = 256 * 1024;
 // False, with a one-line reason naming `path`, when the bytes are no plan
 // the FMC or the importer reads.
 bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSource *out, std::string *error);
+
+// `name`, or `name-2`, `name-3`, ... : the first that no file (nor a
+// symbolic link, even a broken one) holds as NAME.pln in `folder`, so that
+// a plan taken in never replaces one already there.
+std::string FreePlanName(const std::filesystem::path &folder, const std::string &name);
 
 // A plan name from a file name: its last part without the extension, in
 // plain characters, at most 32 of them; "UPLOAD" when nothing is left.
