@@ -49,8 +49,8 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
         append(&text,
                "%s %9.2f  overspeed for %s: up to %.0f kt past the limit of %.0f kt "
                "(Mach %.2f asked at %.0f ft)\n",
-               ClockText(o.start).c_str(), o.start, ClockText(o.end - o.start).c_str(), o.largestKt, o.limitKt,
-               o.largestMach, o.altitudeFt);
+               ClockText(o.start).c_str(), o.start, ClockText(o.end - o.start).c_str(), o.largestKt,
+               o.limitKt, o.largestMach, o.altitudeFt);
     };
     for (const LoggedEvent &e : record.events) {
         for (; overspeed < record.overspeeds.size() && record.overspeeds[overspeed].start <= e.time; ++overspeed)
@@ -78,7 +78,8 @@ bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::str
                    "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to,"
                    "tas_kt,gs_kt,track_deg,mach\n");
     for (const TrackSample &s : record.track)
-        append(&text, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
+        append(&text,
+               "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d,%.1f,%.1f,%.1f,%.3f\n",
                s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading,
                s.selectedAltitude, s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode,
                s.altitudeHold, s.phase, s.to, s.trueAirspeedKt, s.groundSpeedKt, s.trackDeg, s.mach);

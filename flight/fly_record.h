@@ -79,6 +79,6 @@ std::string ClockText(double seconds);
 bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
 
 // The track as CSV with a header line (speed_kt is the indicated airspeed;
-// true airspeed, ground speed, track and Mach follow at the end), written as
-// the event log is.
+// true airspeed, ground speed, track and Mach follow at the end), written
+// as the event log is.
 bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why = nullptr);

@@ -270,35 +270,34 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         double turn = std::fabs(heading - InitialCourse(points[0].at, points[1].at));
         request.takeOffTurn = turn > 180 ? 360 - turn : turn;
     }
-    // The pilot's figures first, then those the route carries (a plan this
-    // tool exported carries its own); the route's are dropped, with a
-    // warning, when no profile an A320 can fly keeps them.
-    request.climbSpeed = options.climbSpeed ? options.climbSpeed : route.climbSpeed;
-    request.cruiseSpeed = options.cruiseSpeed ? options.cruiseSpeed : route.cruiseSpeed;
-    request.descentSpeed = options.descentSpeed ? options.descentSpeed : route.descentSpeed;
-    request.climbRate = options.climbRate ? options.climbRate : route.climbRate;
-    request.descentRate = options.descentRate ? options.descentRate : route.descentRate;
+    // The options first, then the header a source carries (the GPX our
+    // export writes) where an A320 flies it; else the profile's A320 figures.
+    auto carried = [&](const std::optional<double> &option, const std::optional<double> &source,
+                       const char *what, const char *unit, double lo, double hi) {
+        if (option || !source)
+            return option;
+        if (*source >= lo && *source <= hi)
+            return source;
+        plan.warnings.push_back(std::string("the source's ") + what + " " +
+                                format_number(*source, unit) + " is left out: an A320 flies " +
+                                format_number(lo, unit) + " to " + format_number(hi, unit));
+        return std::optional<double>();
+    };
+    request.climbSpeed = carried(options.climbSpeed, route.climbSpeed, "climb speed", "kt",
+                                 a320::SlowestKt, a320::MaxIndicatedKt);
+    request.cruiseSpeed = carried(options.cruiseSpeed, route.cruiseSpeed, "cruise speed", "kt",
+                                  a320::SlowestKt, a320::MaxIndicatedKt);
+    request.descentSpeed = carried(options.descentSpeed, route.descentSpeed, "descent speed", "kt",
+                                   a320::SlowestKt, a320::MaxIndicatedKt);
+    request.climbRate = carried(options.climbRate, route.climbRate, "climb rate", "ft/min",
+                                a320::SlowestRate, a320::FastestClimbRate);
+    request.descentRate = carried(options.descentRate, route.descentRate, "descent rate", "ft/min",
+                                  a320::SlowestRate, a320::FastestDescentRate);
     ProfilePlacement profile;
     try {
         profile = PlaceProfile(request);
     } catch (const ProfileError &e) {
-        bool routeFigures = request.climbSpeed != options.climbSpeed || request.cruiseSpeed != options.cruiseSpeed ||
-                            request.descentSpeed != options.descentSpeed || request.climbRate != options.climbRate ||
-                            request.descentRate != options.descentRate;
-        if (!routeFigures)
-            Refuse(path, 0, e.what());
-        request.climbSpeed = options.climbSpeed;
-        request.cruiseSpeed = options.cruiseSpeed;
-        request.descentSpeed = options.descentSpeed;
-        request.climbRate = options.climbRate;
-        request.descentRate = options.descentRate;
-        try {
-            profile = PlaceProfile(request);
-        } catch (const ProfileError &again) {
-            Refuse(path, 0, again.what());
-        }
-        plan.warnings.push_back(std::string("the speeds and rates the route carries are not kept (") + e.what() +
-                                "): the profile's own are used");
+        Refuse(path, 0, e.what());
     }
     plan.warnings.insert(plan.warnings.end(), profile.warnings.begin(), profile.warnings.end());
     if (!clear_of_points(profile.toc, 2.0, points) || !clear_of_points(profile.tod, 1.1, points))

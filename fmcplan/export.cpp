@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "fmcplan/plan.h"
-#include "fmcplan/vertical_profile.h"
 #include "fmcplan/plan_view.h"
 #include "fmcplan/show.h"
+#include "fmcplan/vertical_profile.h"
 
 namespace fmcplan {
 
@@ -360,18 +360,17 @@ std::vector<std::string> dropped_by(const PlanView &view, const std::string &for
             dropped.push_back(std::string("the ") + which + " runway's heading and length (" + runway +
                               "; its designator is kept)");
     }
-    // Import places the profile again from the route and the cruise
-    // altitude: the cruise speed and the descent rate follow from them, the
-    // climb and descent speeds and the climb rate are the A320's unless a
-    // pilot set others, which only GPX carries.
-    if (h.climbSpeed != a320::ClimbSpeed || h.descentSpeed != a320::DescentSpeed ||
-        h.climbRate != a320::ClimbRate)
+    // The profile's A320 figures (the cruise speed: that of the cruise
+    // altitude, or 250 kt where the FMC flies it below 10,000 ft).
+    if (h.climbSpeed != a320::ClimbSpeed ||
+        (h.cruiseSpeed != CruiseSpeedAt(h.cruiseAltitude) && h.cruiseSpeed != SpeedLimitKt) ||
+        h.descentSpeed != a320::DescentSpeed || h.climbRate != a320::ClimbRate ||
+        h.descentRate != a320::DescentRate)
         dropped.push_back("the header's speeds and rates (climb " + std::to_string(h.climbSpeed) + " kt " +
                           std::to_string(h.climbRate) + " ft/min, cruise " + std::to_string(h.cruiseSpeed) +
                           " kt, descent " + std::to_string(h.descentSpeed) + " kt " +
                           std::to_string(h.descentRate) +
-                          " ft/min): import places the profile again from the route and the cruise altitude unless "
-                          "given them as options");
+                          " ft/min): import takes the A320 figures unless given them as options");
     if (std::string(h.aircraft) != DefaultAircraft)
         dropped.push_back(std::string("the aircraft \"") + h.aircraft + "\"");
     return dropped;

@@ -268,8 +268,8 @@ TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
     EXPECT_EQ(direct.plan.records.back().altitude, 150);
 }
 
-// A GPX route's own TOC and TOD are taken out and the profile placed anew;
-// at the ends or out of order they are left out all the same.
+// A GPX route's own TOC and TOD are kept only as fmcplan's export writes
+// them: one of each, in order, between the ends; others are left out.
 TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
 {
     auto route = [](const char *kinds) {
@@ -282,10 +282,9 @@ TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
         ImportResult r = ImportSource(gpx + "</rte></gpx>", "r.gpx", SourceFormat::Unknown, {});
         return kinds_and_idents(r.plan);
     };
-    std::string inOrder = route("FCFDF");
-    EXPECT_EQ(inOrder.find("P1"), std::string::npos) << inOrder;
-    EXPECT_EQ(inOrder.find("P3"), std::string::npos) << inOrder;
-    EXPECT_LT(inOrder.find("TOC"), inOrder.find("TOD")) << inOrder;
+    // One of each in order: taken as the source's profile (its TOC sets the
+    // climb rate; TOD goes where the FMC's descent starts).
+    EXPECT_EQ(route("FCFDF"), "FIX:P0 TOC:***** TOD:***** FIX:P2 FIX:P4");
     // At the ends, or out of order: left out, and the profile planned anew.
     EXPECT_EQ(route("CFFFD"), "FIX:P1 TOC:***** FIX:P2 TOD:***** FIX:P3");
     std::string reversed = route("FDFCF");
