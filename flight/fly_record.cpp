@@ -30,24 +30,47 @@ std::string ClockText(double seconds)
     return text;
 }
 
+std::string EventLogHeader() { return "# time (simulated, since EXEC)  event  value  from  what it does\n"; }
+
+std::string EventLogLine(const LoggedEvent &e)
+{
+    const KeyEvent &key = e.applied.key;
+    const char *name = simhost::KeyEventName(key.event);
+    char from[24], line[160];
+    if (key.thread == 0)
+        std::snprintf(from, sizeof from, "panel");
+    else
+        std::snprintf(from, sizeof from, "thread %d", key.thread);
+    std::snprintf(line, sizeof line, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
+                  key.event, key.value, from, name != nullptr ? name : "?",
+                  e.applied.modelled ? "" : "  (not modelled)");
+    return line;
+}
+
+std::string TrackCsvHeader()
+{
+    return "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
+           "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n";
+}
+
+std::string TrackCsvLine(const TrackSample &s)
+{
+    char line[320];
+    std::snprintf(line, sizeof line, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
+                  s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading,
+                  s.selectedAltitude, s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode,
+                  s.altitudeHold, s.phase, s.to);
+    return line;
+}
+
 bool WriteEventLog(const std::string &path, const FlightRecord &record)
 {
     File file(std::fopen(path.c_str(), "w"));
     if (!file)
         return false;
-    std::fprintf(file.get(), "# time (simulated, since EXEC)  event  value  from  what it does\n");
-    for (const LoggedEvent &e : record.events) {
-        const KeyEvent &key = e.applied.key;
-        const char *name = simhost::KeyEventName(key.event);
-        char from[24];
-        if (key.thread == 0)
-            std::snprintf(from, sizeof from, "panel");
-        else
-            std::snprintf(from, sizeof from, "thread %d", key.thread);
-        std::fprintf(file.get(), "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
-                     key.event, key.value, from, name != nullptr ? name : "?",
-                     e.applied.modelled ? "" : "  (not modelled)");
-    }
+    std::fputs(EventLogHeader().c_str(), file.get());
+    for (const LoggedEvent &e : record.events)
+        std::fputs(EventLogLine(e).c_str(), file.get());
     return finish(std::move(file));
 }
 
@@ -56,14 +79,8 @@ bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
     File file(std::fopen(path.c_str(), "w"));
     if (!file)
         return false;
-    std::fprintf(file.get(),
-                 "time_s,lat_deg,lon_deg,altitude_ft,speed_kt,heading_deg,vs_fpm,"
-                 "sel_heading,sel_altitude,sel_vs,sel_speed,ap,athr,hdg_mode,alt_hold,phase,to\n");
+    std::fputs(TrackCsvHeader().c_str(), file.get());
     for (const TrackSample &s : record.track)
-        std::fprintf(file.get(),
-                     "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
-                     s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm,
-                     s.selectedHeading, s.selectedAltitude, s.selectedVs, s.selectedSpeed,
-                     s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);
+        std::fputs(TrackCsvLine(s).c_str(), file.get());
     return finish(std::move(file));
 }

@@ -49,14 +49,6 @@ double thread_cpu_seconds()
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
-std::string read_whole(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 void ServeSession::Run(const std::atomic<bool> &stop)
@@ -132,6 +124,10 @@ void ServeSession::Observe()
     if (ended_)
         return;
     WatchRouteEnd(watch_, *fmc_, time_, record_);
+    // The autopilot turned off hands the aircraft to the pilot, who flies
+    // on: the route ends with the FMC's end of it (EXEC), not before.
+    if (!record_.execEnded.happened)
+        watch_.endAt = -1.0;
     if (watch_.endAt >= 0.0 && time_ >= watch_.endAt) {
         Sample();
         record_.simulatedSeconds = time_;
@@ -155,6 +151,11 @@ void ServeSession::Handle(Request &request)
         paused_ = true;
         break;
     case Request::Resume:
+        // A finished flight stays finished until Restart.
+        if (ended_) {
+            Say("the route has ended (" + outcome_ + "): Restart flies it again", false);
+            break;
+        }
         paused_ = false;
         originWall_ = Clock::now();
         originSim_ = time_;
@@ -173,16 +174,6 @@ void ServeSession::Handle(Request &request)
             break;
         LoadPlan(request.plan);
         break;
-    case Request::Files: {
-        FlightFiles files;
-        fs::path log = workDir_ / "events.log", csv = workDir_ / "track.csv";
-        if (WriteEventLog(log.string(), record_))
-            files.eventsLog = read_whole(log);
-        if (WriteTrackCsv(csv.string(), record_))
-            files.trackCsv = read_whole(csv);
-        request.files->set_value(std::move(files));
-        break;
-    }
     }
     Publish();
 }
@@ -274,8 +265,12 @@ bool ServeSession::StartFlight(std::string *error)
     ended_ = paused_ = false;
     nextSample_ = 0.0;
     outcome_.clear();
+    message_.clear();
+    messageIsError_ = false;
     ++flight_;
     board_.StartTrack(flight_);
+    board_.StartRecord();
+    handedEvents_ = handedSamples_ = 0;
     originWall_ = Clock::now();
     originSim_ = 0.0;
     clockStart_ = SimulatedClockOn() ? SimulatedClockNow() : 0.0;
@@ -301,7 +296,16 @@ void ServeSession::UnloadGauges()
     UnloadHostGauges();
 }
 
-void ServeSession::Close() { UnloadGauges(); }
+void ServeSession::Close()
+{
+    UnloadGauges();
+    if (madeWorkDir_) {
+        std::error_code failed;
+        fs::current_path(workDir_.parent_path(), failed);
+        fs::remove_all(workDir_, failed);
+        madeWorkDir_ = false;
+    }
+}
 
 void ServeSession::Say(const std::string &text, bool error)
 {

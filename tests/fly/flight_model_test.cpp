@@ -295,3 +295,26 @@ TEST(FlightModel, StallWarningBelowTheWarningSpeedInFlight)
 }
 
 } // namespace
+
+// The autopilot turned off in a climb hands the aircraft to the pilot, who
+// levels off and holds heading, altitude and speed; engaged again, the
+// autopilot climbs on to the selected altitude.
+TEST(FlightModel, AutopilotOffInAClimbLevelsOffAndHolds)
+{
+    Aircraft a;
+    a.cruise();
+    a[token::SelectedAltitude] = 20000.0;
+    a.fly(30.0);
+    ASSERT_GT(a.model.verticalSpeed(), 1000.0);
+    a[token::ApMaster] = 0.0;
+    a.fly(30.0);
+    double level = a.model.altitudeFeet(), heading = a[token::Heading], speed = a[token::Airspeed];
+    EXPECT_EQ(a.model.verticalSpeed(), 0.0);
+    a.fly(300.0);
+    EXPECT_EQ(a.model.altitudeFeet(), level);
+    EXPECT_EQ(a[token::Heading], heading);
+    EXPECT_EQ(a[token::Airspeed], speed);
+    a[token::ApMaster] = 1.0;
+    a.fly(30.0);
+    EXPECT_GT(a.model.altitudeFeet(), level + 300.0);
+}
