@@ -23,6 +23,11 @@ using Clock = std::chrono::steady_clock;
 // Threads beside those of the connections, for the quick refusals.
 constexpr size_t RefusalThreads = 8;
 constexpr auto RefusalDrain = std::chrono::milliseconds(200);
+// A body refused unread is read and dropped for at most this long and this
+// much before the close, so that the client reads the refusal instead of a
+// reset connection.
+constexpr auto UnreadDrain = std::chrono::seconds(1);
+constexpr size_t UnreadDrainBytes = 4 << 20;
 
 thread_local bool closeAfterAnswer = false;
 
@@ -123,6 +128,18 @@ private:
     size_t have_ = 0, got_ = 0;
 };
 
+// Ends the sending side, then reads and drops what the client still sends,
+// until it closes, `until` passes or `most` bytes came.
+void drain(int sock, Clock::time_point until, size_t most)
+{
+    shutdown(sock, SHUT_WR);
+    char drop[16384];
+    size_t dropped = 0;
+    ssize_t n = 0;
+    while (dropped < most && wait_for(sock, POLLIN, until) && (n = recv(sock, drop, sizeof drop, 0)) > 0)
+        dropped += (size_t)n;
+}
+
 // The answer to a connection past the limit, written without reading the
 // request; what the client sent meanwhile is read and dropped for a moment,
 // so that the close does not reset the connection before the answer is read.
@@ -139,10 +156,7 @@ void refuse(int sock)
     Clock::time_point until = Clock::now() + RefusalDrain;
     if (wait_for(sock, POLLOUT, until))
         (void)send(sock, answer.data(), answer.size(), MSG_NOSIGNAL);
-    shutdown(sock, SHUT_WR);
-    char drop[4096];
-    while (wait_for(sock, POLLIN, until) && recv(sock, drop, sizeof drop, 0) > 0) {
-    }
+    drain(sock, until, UnreadDrainBytes);
 }
 
 // SO_REUSEADDR lets a server start again at once on the port of one that
@@ -179,6 +193,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
             closeAfterAnswer = false;
             bool closed = false;
             served = process_request(stream, count == 1 || closeAfterAnswer, closed, nullptr);
+            if (closeAfterAnswer)
+                drain(sock, Clock::now() + UnreadDrain, UnreadDrainBytes);
             if (!served || closed || closeAfterAnswer)
                 break;
             next = Clock::now() + KeepAliveWait;
