@@ -41,6 +41,9 @@ constexpr double LongestFrame = 0.25;  // simulated seconds
 constexpr double LagLimit = 2.0;       // simulated seconds behind before the pace is reset
 constexpr double SampleEvery = 1.0;    // simulated seconds between track samples
 constexpr int SettleFrames = 5;        // frames at rest after loading, before the first click
+// The FMC ends EXEC and turns the autopilot off within 3 NM of the
+// destination; farther out, the autopilot turned off is the pilot's doing.
+constexpr double FmcEndOfRouteNm = 4.0;
 
 double thread_cpu_seconds()
 {
@@ -124,10 +127,24 @@ void ServeSession::Observe()
     if (ended_)
         return;
     WatchRouteEnd(watch_, *fmc_, time_, record_);
-    // The autopilot turned off hands the aircraft to the pilot, who flies
-    // on: the route ends with the FMC's end of it (EXEC), not before.
-    if (!record_.execEnded.happened)
+    // The autopilot turned off away from the destination (the FMC turns it
+    // off only there, at the end of the route) hands the aircraft to the
+    // pilot, who flies on: the end of EXEC that follows is no end of the
+    // route, and a later EXEC is watched afresh.
+    const simhost::FlightModel &m = HostAircraft();
+    const PlanWaypoint &destination = plan_.waypoints.back();
+    bool autopilot = Host().variables.Get(simhost::token::ApMaster) != 0.0;
+    if (autopilotWasOn_ && !autopilot &&
+        DistanceNm({m.latitude(), m.longitude()}, {destination.lat, destination.lon}) > FmcEndOfRouteNm)
+        handFlown_ = true;
+    if (autopilot)
+        handFlown_ = false;
+    autopilotWasOn_ = autopilot;
+    if (handFlown_) {
+        record_.execEnded = record_.autopilotOff = FlightMoment();
+        watch_.execSeen = watch_.autopilotSeen = false;
         watch_.endAt = -1.0;
+    }
     if (watch_.endAt >= 0.0 && time_ >= watch_.endAt) {
         Sample();
         record_.simulatedSeconds = time_;
@@ -262,7 +279,7 @@ bool ServeSession::StartFlight(std::string *error)
     record_.scale = options_.scale;
     time_ = 0.0;
     watch_ = RouteWatch();
-    ended_ = paused_ = false;
+    ended_ = paused_ = handFlown_ = autopilotWasOn_ = false;
     nextSample_ = 0.0;
     outcome_.clear();
     message_.clear();

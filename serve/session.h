@@ -130,6 +130,8 @@ private:
     RouteWatch watch_;
     double nextSample_ = 0.0;
     bool ended_ = false;
+    bool handFlown_ = false;      // the pilot turned the autopilot off in flight and flies by hand
+    bool autopilotWasOn_ = false; // at the last frame
     std::string outcome_;
 
     // Publishing.

@@ -210,8 +210,7 @@ void ServeSession::PublishState()
         {"ended", ended_},
         // The autopilot was on and the pilot turned it off in flight: the
         // aircraft is hand-flown, and the route flies on.
-        {"handFlown", !ended_ && watch_.autopilotSeen && value(t::ApMaster) == 0.0 &&
-                          value(t::OnGround) == 0.0},
+        {"handFlown", !ended_ && handFlown_},
         {"outcome", outcome_},
         {"destinationReached", ended_ && outcome_ == "destination reached"},
         {"scale", options_.scale},

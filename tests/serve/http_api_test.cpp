@@ -112,6 +112,14 @@ RawAnswer Raw(const std::string &address, const std::string &request, double sec
     return a;
 }
 
+// The token in the page's HTML.
+std::string TokenOf(const std::string &page)
+{
+    const std::string mark = "name=\"serve-token\" content=\"";
+    size_t at = page.find(mark);
+    return at == std::string::npos ? "" : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
+}
+
 // How a test starts its server: the options after the plan's and the
 // gauges', the address, and whether the server names its own blocks
 // (GAUGE_SHM_PREFIX unset).
@@ -254,14 +262,6 @@ protected:
             ASSERT_TRUE(page && page->status == 200);
             token_ = TokenOf(page->body);
         }
-    }
-
-    // The token in the page's HTML.
-    static std::string TokenOf(const std::string &page)
-    {
-        const std::string mark = "name=\"serve-token\" content=\"";
-        size_t at = page.find(mark);
-        return at == std::string::npos ? "" : page.substr(at + mark.size(), page.find('"', at + mark.size()) - at - mark.size());
     }
 
     // The headers the page's own requests carry.
@@ -916,4 +916,96 @@ TEST(ServeEnd, ListenAddresses)
                              "\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}")
                   .status,
               403);
+}
+
+// A page of its own on a server of its own: the state read, and the
+// controls posted as the page posts them.
+class PageClient {
+public:
+    explicit PageClient(const std::string &address) : address_(address), client_("http://" + address)
+    {
+        client_.set_read_timeout(10, 0);
+        httplib::Result page = client_.Get("/");
+        if (page)
+            token_ = TokenOf(page->body);
+    }
+    json State()
+    {
+        httplib::Result r = client_.Get("/api/state");
+        return r && r->status == 200 ? json::parse(r->body) : json::object();
+    }
+    int Post(const std::string &path, const json &body = json::object())
+    {
+        httplib::Result r = client_.Post(path.c_str(), {{"Origin", "http://" + address_}, {"X-Serve-Token", token_}},
+                                         body.dump(), "application/json");
+        return r ? r->status : -1;
+    }
+    bool WaitFor(const std::function<bool(const json &)> &holds, double seconds = 60.0)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            if (holds(State()))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    std::string address_, token_;
+    httplib::Client client_;
+};
+
+// A finished flight stays finished: Resume does not fly on past the
+// destination; Restart clears the end and its message.
+TEST(ServeFlight, AFinishedFlightStaysFinishedUntilRestart)
+{
+    ServeProcess serve({"--exec", "--scale", "1000"});
+    ASSERT_TRUE(serve.started());
+    PageClient page(serve.address());
+    ASSERT_TRUE(page.WaitFor([](const json &s) { return s["ended"] == true; }, 120.0)) << "the route did not end";
+    json ended = page.State();
+    EXPECT_EQ(ended["paused"], true);
+    EXPECT_EQ(ended["destinationReached"], true);
+    ASSERT_EQ(page.Post("/api/resume"), 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    json after = page.State();
+    EXPECT_EQ(after["ended"], true);
+    EXPECT_EQ(after["paused"], true);
+    EXPECT_EQ(after["time"], ended["time"]) << "flown on after the end";
+    EXPECT_NE(after["message"].get<std::string>().find("Restart"), std::string::npos) << after["message"];
+    ASSERT_EQ(page.Post("/api/scale", {{"scale", 25}}), 200);
+    ASSERT_EQ(page.Post("/api/restart"), 200);
+    ASSERT_TRUE(page.WaitFor([&](const json &s) { return s["flight"] > ended["flight"]; }));
+    json restarted = page.State();
+    EXPECT_EQ(restarted["ended"], false);
+    EXPECT_EQ(restarted["outcome"], "");
+    EXPECT_EQ(restarted["message"], "");
+    EXPECT_EQ(restarted["paused"], false);
+}
+
+// The autopilot turned off in flight hands the aircraft to the pilot: the
+// page says so, the aircraft levels off, and the route does not end.
+TEST(ServeFlight, AutopilotOffHandsTheAircraftToThePilot)
+{
+    const int ApX = 467, ApY = 65; // the panel's AP button
+    ServeProcess serve({"--exec", "--scale", "50"});
+    ASSERT_TRUE(serve.started());
+    PageClient page(serve.address());
+    ASSERT_TRUE(page.WaitFor([](const json &s) {
+        return s["autopilot"]["master"] == true && s["aircraft"]["altitudeFt"].get<double>() > 3000.0;
+    }));
+    ASSERT_EQ(page.Post("/api/click", {{"gauge", "panel"}, {"x", ApX}, {"y", ApY}}), 200);
+    ASSERT_TRUE(page.WaitFor([](const json &s) { return s["handFlown"] == true; }, 20.0));
+    json off = page.State();
+    EXPECT_EQ(off["autopilot"]["master"], false);
+    // Longer than the wait after a lone disconnection that ended the route.
+    ASSERT_TRUE(page.WaitFor([&](const json &s) { return s["time"].get<double>() > off["time"].get<double>() + 40.0; }));
+    json later = page.State();
+    EXPECT_EQ(later["ended"], false);
+    EXPECT_EQ(later["handFlown"], true);
+    EXPECT_NEAR(later["aircraft"]["verticalSpeedFpm"].get<double>(), 0.0, 1.0);
+    double level = later["aircraft"]["altitudeFt"];
+    ASSERT_TRUE(page.WaitFor([&](const json &s) { return s["time"].get<double>() > later["time"].get<double>() + 10.0; }));
+    EXPECT_NEAR(page.State()["aircraft"]["altitudeFt"].get<double>(), level, 1.0);
 }
