@@ -131,8 +131,8 @@ function showStatus(s) {
   $('st-vs').textContent = fixed(a.verticalSpeedFpm, 0) + ' fpm';
   $('st-ap').textContent = (ap.master ? 'ON' : 'off') + (ap.autothrottle ? ' A/THR' : '') +
       (ap.headingMode ? ' HDG' : '') + (ap.altitudeHold ? ' ALT' : '') +
-      '  sel HDG ' + fixed(ap.heading, 0) + ' ALT ' + fixed(ap.altitude, 0) +
-      ' V/S ' + fixed(ap.verticalSpeed, 0) + ' SPD ' + fixed(ap.speed, 0);
+      ' | ' + fixed(ap.heading, 0) + '\u00b0 ' + fixed(ap.altitude, 0) + ' ft ' +
+      fixed(ap.verticalSpeed, 0) + ' fpm ' + fixed(ap.speed, 0) + ' kt';
   $('st-time').textContent = s.clock;
   $('st-scale').textContent = '\u00d7' + s.scale + (s.paused ? ' (paused)' : '');
   $('pause').textContent = s.paused ? 'Resume' : 'Pause';
