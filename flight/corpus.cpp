@@ -11,10 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include "toolfile/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -37,12 +38,12 @@ std::vector<std::string> split(const std::string &s, char by)
     return parts;
 }
 
+// A file the runs wrote (a plan, a summary); empty when it cannot be read.
 std::string read_file(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text, why;
+    toolfile::ReadPlanFile(path.string(), &text, &why);
+    return text;
 }
 
 // A word for the shell, in single quotes.
@@ -184,11 +185,12 @@ std::string report(const std::vector<Outcome> &outcomes, double wall)
 
 bool ReadRouteList(const std::string &path, std::vector<CorpusRoute> *routes, std::string *why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = path + ": cannot be read";
+    std::string list;
+    if (!toolfile::ReadPlanFile(path, &list, why)) {
+        *why = path + ": cannot be read: " + *why;
         return false;
     }
+    std::istringstream in(list);
     std::string text;
     int number = 0;
     while (std::getline(in, text)) {
@@ -309,7 +311,10 @@ int RunCorpus(const CorpusOptions &o)
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     fs::path reportPath = fs::path(o.outDir) / "report.md";
-    std::ofstream(reportPath, std::ios::binary) << report(outcomes, wall);
+    if (!toolfile::WriteWholeFile(reportPath.string(), report(outcomes, wall), &why)) {
+        std::fprintf(stderr, "fly_corpus: cannot write %s: %s\n", reportPath.string().c_str(), why.c_str());
+        return 2;
+    }
     int passed = (int)std::count_if(outcomes.begin(), outcomes.end(),
                                     [](const Outcome &r) { return r.failure.empty(); });
     std::printf("report: %s (%.1f s)\n", reportPath.string().c_str(), wall);

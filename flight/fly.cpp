@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
@@ -34,11 +33,13 @@
 #include "simhost/gauge.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
+#include "simhost/module_loader.h"
 #include "simhost/render.h"
 #include "simhost/run_blocks.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 #include "flight/track_plot.h"
+#include "toolfile/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -149,18 +150,18 @@ Gauge *load(const std::string &path, const std::string &name)
 
 // A fresh working folder: the plan alone under NavData/FlightPlans (the
 // FMC lists that folder) and an empty Gauges folder for its state file.
-bool prepare_folder(const fs::path &dir, const FlyPlan &plan)
+// Its path in `planPath`.
+bool prepare_folder(const fs::path &dir, const FlySource &source, std::string *planPath)
 {
     std::error_code failed;
     fs::remove_all(dir, failed);
     fs::create_directories(dir / "NavData" / "FlightPlans", failed);
     if (!failed)
         fs::create_directories(dir / "Gauges", failed);
-    if (!failed)
-        fs::copy_file(plan.path, dir / "NavData" / "FlightPlans" / fs::path(plan.path).filename(), failed);
-    if (failed) {
-        std::fprintf(stderr, "simhost fly: cannot prepare %s: %s\n", dir.string().c_str(),
-                     failed.message().c_str());
+    std::string why = failed.message();
+    *planPath = (dir / "NavData" / "FlightPlans" / source.name).string();
+    if (failed || !toolfile::WriteWholeFile(*planPath, source.text, &why)) {
+        std::fprintf(stderr, "simhost fly: cannot prepare %s: %s\n", dir.string().c_str(), why.c_str());
         return false;
     }
     return true;
@@ -169,13 +170,14 @@ bool prepare_folder(const fs::path &dir, const FlyPlan &plan)
 // Outputs that could not be made or written; any of them fails the run.
 int WriteFailures = 0;
 
-// Writes one output with `write` (false when it failed), listing it as
-// written or reporting it.
-bool write_file(const fs::path &path, const std::function<bool(const std::string &)> &write,
+// Writes one output with `write` (false, with the reason, when it failed),
+// listing it as written or reporting it.
+bool write_file(const fs::path &path, const std::function<bool(const std::string &, std::string *)> &write,
                 std::vector<std::string> *written)
 {
-    if (!write(path.string())) {
-        std::fprintf(stderr, "simhost fly: cannot write %s\n", path.string().c_str());
+    std::string why;
+    if (!write(path.string(), &why)) {
+        std::fprintf(stderr, "simhost fly: cannot write %s: %s\n", path.string().c_str(), why.c_str());
         ++WriteFailures;
         return false;
     }
@@ -183,17 +185,9 @@ bool write_file(const fs::path &path, const std::function<bool(const std::string
     return true;
 }
 
-bool write_text(const std::string &path, const std::string &text)
-{
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    file.close();
-    return !file.fail();
-}
-
 bool write_picture(const fs::path &path, const Canvas &canvas, std::vector<std::string> *written)
 {
-    return write_file(path, [&](const std::string &p) { return canvas.width > 0 && WritePng(p, canvas); },
+    return write_file(path, [&](const std::string &p, std::string *why) { return WritePng(p, canvas, why); },
                       written);
 }
 
@@ -248,12 +242,14 @@ void FlyHelp(std::FILE *out)
                  "\n"
                  "  --plan    the flight plan (default %s), or a route in another\n"
                  "            planner's format (XML or FS2004 .pln, X-Plane .fms, GPX, SimBrief\n"
-                 "            XML), imported into the output folder first; the plan is checked\n"
+                 "            XML), imported into fly's own working folder in the output folder,\n"
+                 "            never beside the source; the plan is checked\n"
                  "            as the FMC reads it: an error stops the flight, a warning is shown\n"
                  "  --scale   simulated seconds per wall second (default %g)\n"
                  "  --out     the output folder (default %s)\n"
-                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
-                 "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
+                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries, used\n"
+                 "            alone (default $SIMHOST_GAUGE_DIR, then beside simhost and in its\n"
+                 "            build tree)\n"
                  "  --limit   simulated minutes after which the flight stops\n"
                  "            (default twice the plan's time and 20 minutes)\n"
                  "  --time    wall: paced on the wall clock at the time scale (default);\n"
@@ -265,7 +261,9 @@ void FlyHelp(std::FILE *out)
                  "flight so far and the gauges are killed (the FMC saves its state).\n"
                  "\n"
                  "Exit status: 0 the route ended at the destination; 1 it did not (or the\n"
-                 "flight was interrupted); 2 a usage or setup error.\n",
+                 "flight was interrupted); 2 a usage or setup error (a plan that cannot be\n"
+                 "read or does not check, gauges not found, a plan the FMC does not list or\n"
+                 "cannot open), or an output that cannot be written.\n",
                  FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
 }
 
@@ -277,29 +275,34 @@ int FlyCommand(int argc, char **argv)
         return CommandUsageError("fly", wrong);
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
-    fs::path out = fs::absolute(o.out, ignored);
-    std::string planPath;
-    if (!PrepareFlySource(o.plan, out.string(), &planPath))
+    fs::path out = fs::absolute(o.out, ignored).lexically_normal();
+    fs::path work = out / WorkFolder;
+    FlySource source;
+    if (!PrepareFlySource(o.plan, (work / "NavData" / "FlightPlans").string(), &source))
         return 2;
     FlyPlan plan;
     std::string why;
-    if (!ReadFlyPlan(fs::absolute(planPath, ignored).string(), &plan, &why)) {
+    if (!ReadFlyPlanText(source.text, (work / "NavData" / "FlightPlans" / source.name).string(), &plan, &why)) {
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
         return 2;
     }
     std::string fmcPath = FindGaugeLibrary("NavComputer", "fmc", o.gauges, programDir);
     std::string panelPath = FindGaugeLibrary("GuidancePanel", "panel", o.gauges, programDir);
     if (fmcPath.empty() || panelPath.empty()) {
-        std::fprintf(stderr, "simhost fly: cannot find the %s library (give --gauges DIR)\n",
-                     fmcPath.empty() ? "NavComputer" : "GuidancePanel");
+        const char *missing = fmcPath.empty() ? "NavComputer" : "GuidancePanel";
+        if (!o.gauges.empty())
+            std::fprintf(stderr, "simhost fly: no %s%s in %s (--gauges)\n", missing, LibrarySuffix(),
+                         o.gauges.c_str());
+        else
+            std::fprintf(stderr, "simhost fly: cannot find the %s library (give --gauges DIR)\n", missing);
         return 2;
     }
     if (!TextFontReady()) {
         std::fprintf(stderr, "simhost fly: the embedded font cannot be read\n");
         return 2;
     }
-    fs::path work = out / WorkFolder;
-    if (!prepare_folder(work, plan))
+    std::string planPath;
+    if (!prepare_folder(work, source, &planPath))
         return 2;
     fs::current_path(work, ignored);
     set_time_scale(o.scale);
@@ -344,9 +347,11 @@ int FlyCommand(int argc, char **argv)
                     plan.waypoints.back().distanceNm, o.scale);
     std::vector<std::string> written;
     if (!SelectFmcPlan(*fmc, plan.name, SetupFrame, &why)) {
+        // The flight cannot start: a setup error, as a plan that cannot be
+        // read is.
         std::fprintf(stderr, "simhost fly: %s\n", why.c_str());
         UnloadHostGauges();
-        return 1;
+        return 2;
     }
     write_gauge(*fmc, FmcPictureScale, out / "fmc-route.png", &written);
     PressFmcKey(*fmc, FmcKey::Legs);
@@ -376,12 +381,17 @@ int FlyCommand(int argc, char **argv)
     write_picture(out / "fmc-end.png", pictures.fmcEnd, &written);
     write_picture(out / "panel-end.png", pictures.panelEnd, &written);
     write_picture(out / "track.png", PlotTrack(plan, record), &written);
-    write_file(out / "events.log", [&](const std::string &path) { return WriteEventLog(path, record); },
+    write_file(out / "events.log",
+               [&](const std::string &path, std::string *why) { return WriteEventLog(path, record, why); },
                &written);
-    write_file(out / "track.csv", [&](const std::string &path) { return WriteTrackCsv(path, record); },
+    write_file(out / "track.csv",
+               [&](const std::string &path, std::string *why) { return WriteTrackCsv(path, record, why); },
                &written);
     std::string summary = SummaryText(plan, record);
-    write_file(out / "summary.txt", [&](const std::string &path) { return write_text(path, summary); },
+    write_file(out / "summary.txt",
+               [&](const std::string &path, std::string *why) {
+                   return toolfile::WriteWholeFile(path, summary, why);
+               },
                &written);
 
     if (record.interrupted)

@@ -19,12 +19,16 @@ std::string FindGaugeLibrary(const std::string &name, const char *buildFolder, c
 {
     std::string file = name + LibrarySuffix();
     std::vector<fs::path> candidates;
-    if (!gauges.empty())
+    // A folder given is the only place looked in: libraries found
+    // elsewhere would fly gauges the caller did not ask for.
+    if (!gauges.empty()) {
         candidates.push_back(fs::path(gauges) / file);
-    if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
-        candidates.push_back(fs::path(dir) / file);
-    candidates.push_back(programDir / file);
-    candidates.push_back(programDir / ".." / buildFolder / file);
+    } else {
+        if (const char *dir = std::getenv("SIMHOST_GAUGE_DIR"))
+            candidates.push_back(fs::path(dir) / file);
+        candidates.push_back(programDir / file);
+        candidates.push_back(programDir / ".." / buildFolder / file);
+    }
     for (const fs::path &c : candidates) {
         std::error_code ignored;
         if (fs::is_regular_file(c, ignored))

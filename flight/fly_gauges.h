@@ -9,8 +9,8 @@
 
 class Gauge;
 
-// A gauge library by name: in `gauges` (unless empty), in
-// $SIMHOST_GAUGE_DIR, beside simhost (`programDir`), or where the build
+// A gauge library by name: in `gauges` alone when it is given; otherwise
+// in $SIMHOST_GAUGE_DIR, beside simhost (`programDir`), or where the build
 // tree puts it (simhost/../`buildFolder`). Empty when none is there.
 std::string FindGaugeLibrary(const std::string &name, const char *buildFolder, const std::string &gauges,
                              const std::filesystem::path &programDir);

@@ -6,11 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
-#include "simhost/file_reason.h"
+#include "toolfile/whole_file.h"
 
 static std::string trimmed(const std::string &text)
 {
@@ -72,14 +70,16 @@ static PlanWaypoint waypoint_of(const std::string &line)
 
 bool ReadFlyPlan(const std::string &path, FlyPlan *plan, std::string *error)
 {
-    std::ifstream in;
-    if (!IsFolder(path))
-        in.open(path, std::ios::binary);
-    if (!in.is_open()) {
-        *error = "cannot read the plan " + path + ": " + WhyUnreadable(path);
+    std::string text, why;
+    if (!toolfile::ReadPlanFile(path, &text, &why)) {
+        *error = "cannot read the plan " + path + ": " + why;
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ReadFlyPlanText(text, path, plan, error);
+}
+
+bool ReadFlyPlanText(const std::string &text, const std::string &path, FlyPlan *plan, std::string *error)
+{
     *plan = FlyPlan();
     plan->path = path;
     plan->name = std::filesystem::path(path).stem().string();

@@ -27,9 +27,12 @@ struct FlyPlan {
     std::vector<PlanWaypoint> waypoints;
 };
 
-// Reads a plan file. False, with the reason in `error`, when it cannot be
-// read or holds fewer than two waypoints.
+// Reads a plan file (a regular file of at most 16 MiB). False, with the
+// reason in `error`, when it cannot be read or holds fewer than two
+// waypoints.
 bool ReadFlyPlan(const std::string &path, FlyPlan *plan, std::string *error);
+// The same for a plan's text already read; `path` names it.
+bool ReadFlyPlanText(const std::string &text, const std::string &path, FlyPlan *plan, std::string *error);
 
 // Parses the plan's position texts ("N33 56 33.00", "W118 24 28.79") into
 // signed degrees.

@@ -1,26 +1,12 @@
-// Writing a flight's key-event log and track. No state.
+// Writing a flight's key-event log and track, each file replaced whole, and
+// their lines for a writer that adds to them as the flight goes on.
+// No state.
 #include "flight/fly_record.h"
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// Closes the file and tells whether every write reached it.
-bool finish(File file)
-{
-    std::FILE *f = file.release();
-    bool ok = std::ferror(f) == 0;
-    return std::fclose(f) == 0 && ok;
-}
-
-} // namespace
+#include "toolfile/whole_file.h"
 
 std::string ClockText(double seconds)
 {
@@ -63,24 +49,20 @@ std::string TrackCsvLine(const TrackSample &s)
     return line;
 }
 
-bool WriteEventLog(const std::string &path, const FlightRecord &record)
+bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why)
 {
-    File file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    std::fputs(EventLogHeader().c_str(), file.get());
+    std::string text = EventLogHeader();
     for (const LoggedEvent &e : record.events)
-        std::fputs(EventLogLine(e).c_str(), file.get());
-    return finish(std::move(file));
+        text += EventLogLine(e);
+    std::string reason;
+    return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }
 
-bool WriteTrackCsv(const std::string &path, const FlightRecord &record)
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why)
 {
-    File file(std::fopen(path.c_str(), "w"));
-    if (!file)
-        return false;
-    std::fputs(TrackCsvHeader().c_str(), file.get());
+    std::string text = TrackCsvHeader();
     for (const TrackSample &s : record.track)
-        std::fputs(TrackCsvLine(s).c_str(), file.get());
-    return finish(std::move(file));
+        text += TrackCsvLine(s);
+    std::string reason;
+    return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }

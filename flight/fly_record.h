@@ -59,11 +59,13 @@ std::string ClockText(double seconds);
 
 // One line per key event: time, number, value, the thread it came from
 // (panel, or sequencer 1, 2, ...), what it does, and "not modelled" for an
-// event the aircraft does not act on. False when the file cannot be written.
-bool WriteEventLog(const std::string &path, const FlightRecord &record);
+// event the aircraft does not act on. The file is replaced whole; false,
+// with the reason in `why` when given, when it cannot be written (the file
+// there is then as it was).
+bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
 
-// The track as CSV with a header line. False when it cannot be written.
-bool WriteTrackCsv(const std::string &path, const FlightRecord &record);
+// The track as CSV with a header line, written as the event log is.
+bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
 
 // The two files' header lines, and the line of one event or sample, for a
 // writer that adds to them as the flight goes on.

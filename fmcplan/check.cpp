@@ -4,7 +4,7 @@
 //
 // Errors: not a plan at all (and which format it looks like), no
 // [WAYPOINTS], records of the wrong width, positions the readers cannot
-// take, more records than the FMC holds. Warnings: LF-only line ends,
+// take or within half a degree of a pole, more records than the FMC holds. Warnings: LF-only line ends,
 // distances going backwards or not matching the coordinates, courses not
 // matching the legs, times not matching the header's speeds, TOC and TOD
 // out of order or repeated, altitudes that do not climb, cruise and
@@ -28,6 +28,9 @@ namespace fmcplan {
 namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Waypoints at or beyond this latitude (either hemisphere) are refused.
+constexpr double PolarLatitude = 89.5;
 
 // Why a latitude (or longitude) text cannot be read as the FMC reads it,
 // or empty when it can: hemisphere letter, degrees, separator, minutes,
@@ -205,6 +208,11 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
                     "latitude \"" + RecordField(r, WPT_LATITUDE, WPT_POSITION_WIDTH) +
                         "\" cannot be read: " + lat);
                 positionsOk = false;
+            } else if (std::fabs(WaypointLatitude(t)) >= PolarLatitude) {
+                add_block(r.offset + WPT_LATITUDE, true,
+                    "latitude \"" + RecordField(r, WPT_LATITUDE, WPT_POSITION_WIDTH) +
+                        "\" lies within half a degree of the pole: courses there turn all "
+                        "round within a few miles, and the FMC cannot fly to or past it");
             }
             std::string lon = position_fault(t + WPT_LONGITUDE, false);
             if (!lon.empty()) {

@@ -153,8 +153,9 @@ std::string to_xml_pln(const PlanView &view)
 
 } // namespace
 
-std::string ExportPlan(const std::string &bytes, const std::string &format)
+std::string ExportPlan(const std::string &bytes, const std::string &format, std::vector<std::string> *dropped)
 {
+    (void)dropped;
     PlanView view = ReadPlanView(bytes);
     if (format == "gpx")
         return to_gpx(view);

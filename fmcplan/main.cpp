@@ -7,9 +7,11 @@
 //   fmcplan export PLAN.pln --to gpx|fms|xml-pln [-o OUT]
 //
 // Exit status: 0 success, 1 a source that cannot be imported or a plan with
-// an error, 2 a usage error or a file that cannot be read.
+// an error, 2 a usage error, a file that cannot be read, or an output that
+// cannot be written (or may not be replaced without --force).
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "fmcplan/check.h"
@@ -18,9 +20,10 @@
 #include "fmcplan/show.h"
 #include "fmcplan/text_input.h"
 #include "product_version.h"
-
+#include "toolfile/whole_file.h"
 
 using namespace fmcplan;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,8 +70,41 @@ std::optional<std::string> runway_option(const std::string &text, const char *op
     return text;
 }
 
+// Why `target` may not be replaced without --force, or empty when it may:
+// the file being read is never written over, and an existing file is
+// replaced only when it is of the kind the command writes (`plan`: an FMC
+// plan for import; anything but an FMC plan for export, whose -o names a
+// file of another planner).
+std::string replace_refusal(const std::string &target, const std::string &source, bool plan)
+{
+    std::error_code failed;
+    if (!fs::exists(fs::symlink_status(target, failed)))
+        return "";
+    if (fs::equivalent(source, target, failed))
+        return "it is the file being read";
+    std::string bytes, why;
+    bool isPlan = toolfile::ReadPlanFile(target, &bytes, &why) &&
+                  DetectFormat(DecodeText(bytes)) == SourceFormat::FmcPlan;
+    if (plan && !isPlan)
+        return "it exists and is not an FMC plan";
+    if (!plan && isPlan)
+        return "it is an FMC plan";
+    return "";
+}
+
+// Writes the command's output; false, with the reason on standard error,
+// when it cannot be written whole (the file there is then as it was).
+bool write_output(const std::string &path, const std::string &text)
+{
+    std::string why;
+    if (toolfile::WriteWholeFile(path, text, &why))
+        return true;
+    std::cerr << "fmcplan: " << path << ": cannot write the file: " << why << "\n";
+    return false;
+}
+
 int run_import(const std::string &source, const std::string &out, const std::string &formatName,
-               const PlanOptions &options)
+               const PlanOptions &options, bool force)
 {
     SourceFormat format = SourceFormat::Unknown;
     if (formatName != "auto") {
@@ -76,27 +112,31 @@ int run_import(const std::string &source, const std::string &out, const std::str
         if (format == SourceFormat::Unknown)
             throw UsageError("--format takes auto, xml-pln, fs9-pln, fms, gpx or ofp");
     }
-    auto bytes = ReadFileBytes(source);
-    if (!bytes) {
-        std::cerr << "fmcplan: " << source << ": cannot read the file\n";
-        return 1;
+    std::string bytes, why;
+    if (!toolfile::ReadPlanFile(source, &bytes, &why)) {
+        std::cerr << "fmcplan: " << source << ": cannot read the file: " << why << "\n";
+        return 2;
     }
     ImportResult result;
     try {
-        result = ImportSource(*bytes, source, format, options);
+        result = ImportSource(bytes, source, format, options);
     } catch (const ImportError &e) {
         std::cerr << "fmcplan: " << e.what() << "\n";
         return 1;
     }
     std::string path = out.empty() ? result.defaultName : out;
+    std::string refusal = force ? "" : replace_refusal(path, source, true);
+    if (!refusal.empty()) {
+        std::cerr << "fmcplan: " << path << ": not replaced: " << refusal
+                  << "; name another file with -o, or give --force to replace it\n";
+        return 2;
+    }
     for (size_t i = 0; i < result.plan.records.size(); ++i)
         std::cout << DescribeRecord(result.plan.records[i], i) << "\n";
     for (const std::string &w : result.plan.warnings)
         std::cout << source << ": warning: " << w << "\n";
-    if (!WriteFileBytes(path, result.text)) {
-        std::cerr << "fmcplan: " << path << ": cannot write the plan\n";
-        return 1;
-    }
+    if (!write_output(path, result.text))
+        return 2;
     std::cout << "wrote " << path << " (" << result.plan.records.size() << " records, from "
               << FormatDescription(result.format) << ")\n";
     return 0;
@@ -106,13 +146,13 @@ int run_check(const std::vector<std::string> &plans)
 {
     int status = 0;
     for (const std::string &path : plans) {
-        auto bytes = ReadFileBytes(path);
-        if (!bytes) {
-            std::cout << path << ": error: cannot read the file\n";
+        std::string bytes, why;
+        if (!toolfile::ReadPlanFile(path, &bytes, &why)) {
+            std::cout << path << ": error: cannot read the file: " << why << "\n";
             status = 2;
             continue;
         }
-        CheckResult result = CheckPlan(*bytes, path);
+        CheckResult result = CheckPlan(bytes, path);
         std::cout << FormatCheck(result, path);
         if (result.errors > 0 && status == 0)
             status = 1;
@@ -122,31 +162,48 @@ int run_check(const std::vector<std::string> &plans)
 
 int run_show(const std::string &path)
 {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) {
-        std::cerr << "fmcplan: " << path << ": cannot read the file\n";
+    std::string bytes, why;
+    if (!toolfile::ReadPlanFile(path, &bytes, &why)) {
+        std::cerr << "fmcplan: " << path << ": cannot read the file: " << why << "\n";
         return 2;
     }
-    std::cout << ShowPlan(*bytes);
+    std::cout << ShowPlan(bytes);
     return 0;
 }
 
-int run_export(const std::string &path, const std::string &to, const std::string &out)
+int run_export(const std::string &path, const std::string &to, const std::string &out, bool force)
 {
-    auto bytes = ReadFileBytes(path);
-    if (!bytes) {
-        std::cerr << "fmcplan: " << path << ": cannot read the file\n";
+    std::string bytes, why;
+    if (!toolfile::ReadPlanFile(path, &bytes, &why)) {
+        std::cerr << "fmcplan: " << path << ": cannot read the file: " << why << "\n";
         return 2;
     }
-    std::string text = ExportPlan(*bytes, to);
+    // Only a plan the FMC reads is exported: anything else would come out
+    // as an empty route.
+    CheckResult check = CheckPlan(bytes, path);
+    if (check.errors > 0) {
+        for (const Finding &f : check.findings)
+            if (f.error)
+                std::cerr << path << ":" << f.line << ":" << f.column << ": error: " << f.text << "\n";
+        std::cerr << "fmcplan: " << path << ": not exported: the FMC cannot read it as a plan\n";
+        return 1;
+    }
+    std::vector<std::string> dropped;
+    std::string text = ExportPlan(bytes, to, &dropped);
+    for (const std::string &d : dropped)
+        std::cerr << "fmcplan: " << path << ": note: " << d << "\n";
     if (out.empty()) {
         std::cout << text;
         return 0;
     }
-    if (!WriteFileBytes(out, text)) {
-        std::cerr << "fmcplan: " << out << ": cannot write the file\n";
-        return 1;
+    std::string refusal = force ? "" : replace_refusal(out, path, false);
+    if (!refusal.empty()) {
+        std::cerr << "fmcplan: " << out << ": not replaced: " << refusal
+                  << "; name another file with -o, or give --force to replace it\n";
+        return 2;
     }
+    if (!write_output(out, text))
+        return 2;
     std::cout << "wrote " << out << "\n";
     return 0;
 }
@@ -166,7 +223,9 @@ int main(int argc, char **argv)
                 cruiseSpeed, descentSpeed, departureRunway, arrivalRunway;
     CLI::App *import = app.add_subcommand("import", "import a route from another planner's file");
     import->add_option("SOURCE", source, "the source file")->required();
+    bool force = false;
     import->add_option("-o", out, "the plan to write (default DEP-ARR.pln)");
+    import->add_flag("--force", force, "replace the -o file even when it is the source or not an FMC plan");
     import->add_option("--format", format, "auto|xml-pln|fs9-pln|fms|gpx|ofp (default auto)");
     import->add_option("--aircraft", aircraft, "the AIRCRAFT= text");
     import->add_option("--cruise", cruise, "cruise altitude, FL350 or 35000");
@@ -193,6 +252,7 @@ int main(int argc, char **argv)
         ->required()
         ->check(CLI::IsMember({"gpx", "fms", "xml-pln"}));
     exporter->add_option("-o", exportOut, "the file to write (default: standard output)");
+    exporter->add_flag("--force", force, "replace the -o file even when it is the plan read or an FMC plan");
 
     try {
         app.parse(argc, argv);
@@ -214,14 +274,14 @@ int main(int argc, char **argv)
             options.descentSpeed = number_option(descentSpeed, "--descent-speed", 60, 700);
             options.departureRunway = runway_option(departureRunway, "--departure-runway");
             options.arrivalRunway = runway_option(arrivalRunway, "--arrival-runway");
-            return run_import(source, out, format, options);
+            return run_import(source, out, format, options, force);
         }
         if (*check)
             return run_check(checkPlans);
         if (*show)
             return run_show(showPlan);
         if (*exporter)
-            return run_export(exportPlan, to, exportOut);
+            return run_export(exportPlan, to, exportOut, force);
     } catch (const UsageError &e) {
         std::cerr << "fmcplan: " << e.what() << "\n";
         return 2;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -75,13 +76,32 @@ Route ReadFs9Pln(std::string_view text, const std::string &path)
             if (!number || *number < 0 || *number > 99999 || *number != std::floor(*number))
                 Refuse(path, line.number, "waypoint key \"" + key + "\" has no number");
             std::vector<std::string_view> f = SplitTrimmed(value, ',');
-            // The latitude is the first field that starts with N or S and
-            // then a digit; type, ident and name stand before it.
-            size_t lat = 0;
-            while (lat < f.size() &&
-                   !(f[lat].size() > 1 && (f[lat][0] == 'N' || f[lat][0] == 'S') &&
-                     std::isdigit((unsigned char)f[lat][1])))
-                ++lat;
+            // The position is the first latitude field (N or S, a digit)
+            // that follows a TYPE field and comes before a longitude field
+            // (E or W, a digit), both reading as angles; type, ident
+            // and name stand before it. An ident or a name written like a
+            // position ("N5930", "N59 30 W001 30") is thus never taken for
+            // one.
+            auto starts = [](std::string_view field, char a, char b) {
+                return field.size() > 1 && (field[0] == a || field[0] == b) &&
+                       std::isdigit((unsigned char)field[1]);
+            };
+            auto is_type = [](std::string_view field) {
+                return !field.empty() && std::strchr("AVNIUavniu", field[0]) != nullptr &&
+                       std::all_of(field.begin(), field.end(), [](char c) { return std::isalpha((unsigned char)c); });
+            };
+            auto find = [&](bool readable) {
+                size_t at = 1;
+                while (at + 1 < f.size() &&
+                       !(is_type(f[at - 1]) && starts(f[at], 'N', 'S') && starts(f[at + 1], 'E', 'W') &&
+                         (!readable || (ParseAngle(f[at], true) && ParseAngle(f[at + 1], false)))))
+                    ++at;
+                return at;
+            };
+            // A position of that shape that does not read is said as such.
+            size_t lat = find(true);
+            if (lat + 1 >= f.size())
+                lat = find(false);
             if (lat < 2 || lat + 1 >= f.size())
                 Refuse(path, line.number, "cannot find the position of this waypoint");
             RoutePoint p;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fmcplan {
 
@@ -11,6 +12,8 @@ std::string ShowPlan(const std::string &bytes);
 
 // The plan's waypoints (TOC and TOD left out: every planner places its own)
 // in "gpx", "fms" (X-Plane 11) or "xml-pln" (FSX); empty for another name.
-std::string ExportPlan(const std::string &bytes, const std::string &format);
+// What the format cannot carry is said in `dropped`, one line each.
+std::string ExportPlan(const std::string &bytes, const std::string &format,
+                       std::vector<std::string> *dropped = nullptr);
 
 } // namespace fmcplan

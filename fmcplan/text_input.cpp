@@ -1,33 +1,12 @@
-// Source files to UTF-8 text: byte-order marks, UTF-16, and the
+// Source files to UTF-8 text: byte-order marks, UTF-16 (with a mark or
+// without), and the
 // Windows-1252 fall-back for bytes that are not valid UTF-8.
 #include "fmcplan/text_input.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace fmcplan {
-
-std::optional<std::string> ReadFileBytes(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
-
-bool WriteFileBytes(const std::string &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-    out.close();
-    return !out.fail();
-}
 
 static void append_utf8(std::string &out, uint32_t cp)
 {
@@ -113,6 +92,24 @@ static std::string from_cp1252(std::string_view bytes)
     return out;
 }
 
+// UTF-16 written without a byte-order mark: text of a plan is mostly ASCII,
+// so one byte of each pair is zero. True for little-endian when the odd
+// bytes of the start are zero and the even ones are not (and the other way
+// round for big-endian); UTF-8 and Windows-1252 text has no zero bytes.
+static bool unmarked_utf16(std::string_view bytes, bool bigEndian)
+{
+    size_t pairs = std::min<size_t>(bytes.size() / 2, 256);
+    if (pairs < 2)
+        return false;
+    size_t zeros = 0, texts = 0;
+    for (size_t i = 0; i < pairs; ++i) {
+        char high = bytes[2 * i + (bigEndian ? 0 : 1)], low = bytes[2 * i + (bigEndian ? 1 : 0)];
+        zeros += high == 0;
+        texts += low != 0;
+    }
+    return zeros * 10 >= pairs * 9 && texts * 10 >= pairs * 9;
+}
+
 std::string DecodeText(std::string_view bytes)
 {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")
@@ -121,6 +118,10 @@ std::string DecodeText(std::string_view bytes)
         return from_utf16(bytes.substr(2), false);
     else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF")
         return from_utf16(bytes.substr(2), true);
+    else if (unmarked_utf16(bytes, false))
+        return from_utf16(bytes, false);
+    else if (unmarked_utf16(bytes, true))
+        return from_utf16(bytes, true);
     if (valid_utf8(bytes))
         return std::string(bytes);
     return from_cp1252(bytes);

@@ -71,7 +71,8 @@ void PlatformCloseSharedBlock(PlatformSharedBlock *block);
 // ---- Directory search -------------------------------------------------
 // Lists the files matching a pattern such as "NavData\FlightPlans\*.pln"
 // (the extension matched in any letter case), names only, in sorted order.
-// Folders, pipes and devices are not listed. A name longer than
+// Folders, pipes and devices are not listed, nor (on posix) a name holding
+// a backslash, which the gauges' paths take for a separator. A name longer than
 // `longestName` characters is left out, never cut: a cut name would open
 // another file. Fills at most `maxNames` names of PLATFORM_MAX_PATH bytes
 // each and returns how many it filled; 0 when the folder cannot be read.

@@ -338,6 +338,11 @@ int PlatformListFiles(const char *pattern, char (*names)[PLATFORM_MAX_PATH], int
         size_t length = strlen(name);
         if (length >= PLATFORM_MAX_PATH || length > longestName || maxNames <= 0)
             continue; // a name the caller cannot use whole is not listed
+        // The gauges write paths with backslashes, which become slashes
+        // when a file opens: a name holding one would open another file
+        // (or none), so it is not listed.
+        if (strchr(name, '\\') != nullptr)
+            continue;
         int at = count;
         while (at > 0 && strcmp(names[at - 1], name) > 0)
             --at;

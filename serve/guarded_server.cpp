@@ -178,6 +178,12 @@ GuardedServer::GuardedServer()
 
 void GuardedServer::CloseAfterAnswer() { closeAfterAnswer = true; }
 
+void GuardedServer::WidenListenQueue()
+{
+    if (svr_sock_ != INVALID_SOCKET)
+        ::listen(svr_sock_, (int)MaxConnections);
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock)
 {
     bool served = false;

@@ -30,6 +30,10 @@ public:
     // Ends the connection the calling handler serves after its answer
     // (a body left unread must not be taken for the next request).
     static void CloseAfterAnswer();
+    // After a bind: the listening socket queues as many connections as the
+    // server serves at once (cpp-httplib's own queue holds five, and a burst
+    // of clients beyond that waits seconds for the kernel to retry them).
+    void WidenListenQueue();
 
 private:
     bool process_and_close_socket(socket_t sock) override;

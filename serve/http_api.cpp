@@ -204,6 +204,7 @@ int HttpApi::Bind(const ServeAddress &address, std::string *error)
                                     : std::string("not an address of this machine"));
         return -1;
     }
+    server_->WidenListenQueue();
     gate_.Listen(address.host, port);
     return port;
 }

@@ -29,6 +29,15 @@ std::string PlanNameOf(const std::string &fileName)
     return name.empty() ? std::string("UPLOAD") : name;
 }
 
+std::string FreePlanName(const std::filesystem::path &folder, const std::string &name)
+{
+    std::string free = name;
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(folder / (free + ".pln"), ignored)); ++n)
+        free = name + "-" + std::to_string(n);
+    return free;
+}
+
 bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSource *out, std::string *error)
 {
     if (bytes.size() > MaxPlanSourceBytes) {

@@ -5,6 +5,7 @@
 // (never a path). Pure functions, no state.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 struct PlanSource {
@@ -19,6 +20,11 @@ constexpr size_t MaxPlanSourceBytes = 256 * 1024;
 // the FMC or the importer reads, or the plan has an error `fmcplan check`
 // finds (its first, with its line and column).
 bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSource *out, std::string *error);
+
+// `name`, or `name-2`, `name-3`, ... : the first that no file (nor a
+// symbolic link, even a broken one) holds as NAME.pln in `folder`, so that
+// a plan taken in never replaces one already there.
+std::string FreePlanName(const std::filesystem::path &folder, const std::string &name);
 
 // A plan name from a file name: its last part without the extension, in
 // plain characters, at most 32 of them; "UPLOAD" when nothing is left.

@@ -32,6 +32,8 @@
 #include "simhost/host_state.h"
 #include "simhost/simulated_clock.h"
 #include "flight/route_geometry.h"
+#include "serve/plan_source.h"
+#include "toolfile/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -187,7 +189,7 @@ void ServeSession::Handle(Request &request)
         break;
     }
     case Request::LoadPlan:
-        if (!request.text.empty() && !WriteUpload(request.plan, request.text))
+        if (!request.text.empty() && !WriteUpload(&request.plan, request.text))
             break;
         LoadPlan(request.plan);
         break;
@@ -207,17 +209,17 @@ void ServeSession::SetScale(double scale)
 }
 
 // An uploaded plan, already imported and named by the HTTP side, written
-// into the plan folder under its name (replacing a plan of that name).
-bool ServeSession::WriteUpload(const std::string &name, const std::string &text)
+// into the plan folder under that name or, when a file (or a link) already
+// holds it, the first free NAME-2, NAME-3, ...: an upload never replaces a
+// plan nor writes through a link. `name` becomes the name written.
+bool ServeSession::WriteUpload(std::string *name, const std::string &text)
 {
-    fs::path file = planFolder_ / (name + ".pln");
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (out.flush())
-            return true;
-    }
-    Say("cannot write " + file.string(), true);
+    *name = FreePlanName(planFolder_, *name);
+    fs::path file = planFolder_ / (*name + ".pln");
+    std::string why;
+    if (toolfile::WriteWholeFile(file.string(), text, &why))
+        return true;
+    Say("cannot write " + file.string() + ": " + why, true);
     return false;
 }
 

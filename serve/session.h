@@ -93,7 +93,7 @@ private:
     void UnloadGauges();
     void Handle(Request &request);
     void LoadPlan(const std::string &name);
-    bool WriteUpload(const std::string &name, const std::string &text);
+    bool WriteUpload(std::string *name, const std::string &text);
     void SetScale(double scale);
     void FlyFrame(double step);
     void PauseFrame();

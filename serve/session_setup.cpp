@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "flight/fly_gauges.h"
 #include "serve/plan_source.h"
@@ -19,6 +17,7 @@
 #include "simhost/host_state.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
+#include "toolfile/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -70,16 +69,14 @@ void take_sibling_plans(const fs::path &plan, const fs::path &folder)
         if (!entry.is_regular_file(ignored) || entry.file_size(ignored) > MaxPlanSourceBytes ||
             std::find(std::begin(extensions), std::end(extensions), ext) == std::end(extensions))
             continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes, why;
         PlanSource source;
-        std::string why;
         fs::path target;
-        if (!TakePlanSource(bytes, entry.path().string(), &source, &why) ||
-            fs::exists(target = folder / (source.name + ".pln"), ignored))
+        if (!toolfile::ReadWholeFile(entry.path().string(), MaxPlanSourceBytes, &bytes, &why) ||
+            !TakePlanSource(bytes, entry.path().string(), &source, &why) ||
+            fs::exists(fs::symlink_status(target = folder / (source.name + ".pln"), ignored)))
             continue;
-        std::ofstream out(target, std::ios::binary);
-        if (out << source.text)
+        if (toolfile::WriteWholeFile(target.string(), source.text, &why))
             ++taken;
     }
 }
@@ -145,23 +142,30 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
 
     FlyPlan plan;
     if (!options.plan.empty()) {
-        // Any format fmcplan imports; an FMC plan as it is.
+        // Any format fmcplan imports; an FMC plan as it is. The plan goes
+        // into the plan folder under a name nothing else holds there: a
+        // source inside that folder (or an unrelated plan of the same name)
+        // is never written over.
         fs::path source = fs::absolute(options.plan, failed);
-        std::ifstream in(source, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.is_open()) {
-            *error = "cannot read " + options.plan;
+        std::string bytes, why;
+        if (!toolfile::ReadWholeFile(source.string(), MaxPlanSourceBytes, &bytes, &why)) {
+            *error = "cannot read " + options.plan + ": " + why;
             return false;
         }
         PlanSource taken;
         if (!TakePlanSource(bytes, options.plan, &taken, error))
             return false;
+        // Already there: the source itself when it is an FMC plan in the
+        // folder, or the same plan taken in by an earlier start.
         fs::path target = planFolder_ / (taken.name + ".pln");
-        if (!fs::equivalent(source, target, failed)) {
-            std::ofstream out(target, std::ios::binary | std::ios::trunc);
-            out << taken.text;
-            if (!out.flush()) {
-                *error = "cannot write " + target.string();
+        std::string there;
+        bool present = fs::is_regular_file(fs::symlink_status(target, failed)) &&
+                       toolfile::ReadWholeFile(target.string(), MaxPlanSourceBytes, &there, &why) &&
+                       there == taken.text;
+        if (!present) {
+            target = planFolder_ / (FreePlanName(planFolder_, taken.name) + ".pln");
+            if (!toolfile::WriteWholeFile(target.string(), taken.text, &why)) {
+                *error = "cannot write " + target.string() + ": " + why;
                 return false;
             }
         }

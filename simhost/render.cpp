@@ -7,6 +7,7 @@
 
 #include "simhost/text_font.h"
 #include "stb_image_write.h"
+#include "toolfile/whole_file.h"
 
 // Pure black: the transparent colour of every picture but the background.
 static const uint32_t Transparent = 0x000000;
@@ -64,34 +65,19 @@ Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale)
     return canvas;
 }
 
-namespace {
-
-// The PNG's bytes as the encoder hands them over, in memory.
-void append_bytes(void *context, void *data, int size)
+bool WritePng(const std::string &path, const Canvas &canvas, std::string *why)
 {
-    auto *bytes = static_cast<std::string *>(context);
-    bytes->append(static_cast<const char *>(data), (size_t)size);
-}
-
-} // namespace
-
-bool WritePng(const std::string &path, const Canvas &canvas)
-{
-    if (canvas.width <= 0 || canvas.height <= 0)
+    std::string reason;
+    if (why == nullptr)
+        why = &reason;
+    // Encoded first, then written whole: a full disk or a failing device
+    // must not pass for a written picture, nor cut an earlier one.
+    std::string png = EncodePng(canvas);
+    if (png.empty()) {
+        *why = "the picture cannot be encoded";
         return false;
-    // Encoded first, then written and closed with every result checked: a
-    // full disk or a failing device must not pass for a written picture.
-    std::string png;
-    if (stbi_write_png_to_func(append_bytes, &png, canvas.width, canvas.height, 3,
-                               canvas.rgb.data(), canvas.width * 3) == 0 ||
-        png.empty())
-        return false;
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    written = std::fflush(file) == 0 && written;
-    return std::fclose(file) == 0 && written;
+    }
+    return toolfile::WriteWholeFile(path, png, why);
 }
 
 std::string EncodePng(const Canvas &canvas)

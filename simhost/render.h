@@ -53,8 +53,10 @@ using BitmapSource = std::function<const Bitmap *(uint32_t id)>;
 
 Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale);
 
-// Writes the canvas as a PNG file; false when it cannot be written.
-bool WritePng(const std::string &path, const Canvas &canvas);
+// Writes the canvas as a PNG file, replacing the file whole; false, with
+// the reason in `why` when given, when it cannot be written (the file
+// there is then as it was).
+bool WritePng(const std::string &path, const Canvas &canvas, std::string *why = nullptr);
 // The canvas as the bytes of a PNG file; empty for an empty canvas.
 std::string EncodePng(const Canvas &canvas);
 // From now on this process compresses its PNG pictures quickly rather than

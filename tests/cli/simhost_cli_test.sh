@@ -83,14 +83,14 @@ check 2 stderr "simhost serve: unknown option '--bogus'"                       s
 check 2 stderr "simhost run: cannot read missing.sim: No such file or directory" run missing.sim
 check 2 stderr "simhost run: cannot read folder: it is a folder"               run folder
 check 2 stderr "simhost run: cannot enter nowhere: No such file or directory"  run --dir nowhere load_gau.sim
-check 2 stderr "simhost fly: cannot read the plan */missing.pln: No such file or directory" fly --plan missing.pln
+check 2 stderr "simhost fly: cannot read the plan missing.pln: No such file or directory" fly --plan missing.pln
 # A Windows library named on Linux: the library to load instead, and where it was looked for.
 check 1 stderr "error 1: cannot load NavComputer.gau: a .gau is the Windows library; on Linux the gauge library is NavComputer.so, found as $SIMHOST_GAUGE_DIR/NavComputer.so (write 'load NavComputer' for both systems)" run load_gau.sim
 check 1 stderr "error 1: cannot load NoSuchGauge.gau: a .gau is the Windows library; on Linux the gauge library is NoSuchGauge.so, and it is not in $work or $SIMHOST_GAUGE_DIR" run load_missing_gau.sim
 # A plan in another format: imported first and said (the flight then stops
 # at its one-minute limit, status 1), or refused with the reason.
 samples=$(cd "$(dirname "$0")/../fmcplan/samples" && pwd)
-check 1 stdout "simhost fly: imported $samples/fsx-ksea-kolm.pln (an FSX/Prepar3D/MSFS XML .pln plan) into $work/out/KSEA-KOLM.pln, 6 records" fly --plan "$samples/fsx-ksea-kolm.pln" --time simulated --limit 1 --out out
+check 1 stdout "simhost fly: imported $samples/fsx-ksea-kolm.pln (an FSX/Prepar3D/MSFS XML .pln plan) into $work/out/simhost-fly-dir/NavData/FlightPlans/KSEA-KOLM.pln, 6 records" fly --plan "$samples/fsx-ksea-kolm.pln" --time simulated --limit 1 --out out
 check 2 stderr "simhost fly: cannot import $samples/track-only.gpx:3: this GPX file holds a flown track (<trk>), not a route (<rte>)" fly --plan "$samples/track-only.gpx" --out out
 # A relative SIMHOST_GAUGE_DIR names a folder where simhost was started,
 # also once the script runs inside --dir.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "flight/corpus.h"
@@ -89,8 +90,28 @@ TEST(Corpus, RouteListReadAndRefused)
         EXPECT_EQ(why, path + ":2: not \"DEP-ARR.ext | LIMIT NM | import options | why that limit\"");
     }
     EXPECT_FALSE(ReadRouteList(path + ".missing", &routes, &why));
-    EXPECT_EQ(why, path + ".missing: cannot be read");
+    EXPECT_EQ(why, path + ".missing: cannot be read: No such file or directory");
+    EXPECT_FALSE(ReadRouteList(testing::TempDir(), &routes, &why));
+    EXPECT_EQ(why, testing::TempDir() + ": cannot be read: it is a folder");
     std::remove(path.c_str());
+}
+
+// A report that cannot be written fails the run (here its name is taken
+// by a folder), rather than passing with no report.
+TEST(Corpus, AReportThatCannotBeWrittenFailsTheRun)
+{
+    std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "corpus_report";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "out" / "report.md");
+    std::ofstream((dir / "routes.txt").string()) << "# no routes\n";
+    CorpusOptions options;
+    options.routeDir = dir.string();
+    options.outDir = (dir / "out").string();
+    EXPECT_EQ(RunCorpus(options), 2);
+    std::filesystem::remove(dir / "out" / "report.md");
+    EXPECT_EQ(RunCorpus(options), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "out" / "report.md"));
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

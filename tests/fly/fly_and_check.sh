@@ -48,11 +48,11 @@ tr -d '\r' <"$summary" >"$out/summary"
 summary=$out/summary
 cat "$summary"
 
-# A route in another planner's format is imported into the output folder
+# A route in another planner's format is imported into fly's working folder
 # first, and fly says so; the plan flown is the imported one.
 flown=$plan
 if ! grep -q '\[WAYPOINTS\]' "$plan"; then
-    flown=$(find "$out" -maxdepth 1 -name '*.pln' | head -n 1)
+    flown=$(find "$out" -path '*/NavData/FlightPlans/*.pln' | head -n 1)
     grep -q '^simhost fly: imported ' "$out/stdout" || fail "fly did not say that it imported $plan"
     [ -n "$flown" ] || { fail "no imported plan in the output folder"; flown=/dev/null; }
 fi

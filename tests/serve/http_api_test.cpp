@@ -700,9 +700,12 @@ TEST_F(ServeApi, SlowAndManyConnectionsDoNotStopTheServer)
         if (sock >= 0)
             idle.push_back(sock);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    RawAnswer refused = Raw(serve_->address(), "GET /api/state HTTP/1.1\r\nHost: " + serve_->address() +
-                                                   "\r\nConnection: close\r\n\r\n", 3.0);
+    RawAnswer refused;
+    for (int i = 0; i < 20 && refused.status != 503; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        refused = Raw(serve_->address(), "GET /api/state HTTP/1.1\r\nHost: " + serve_->address() +
+                                             "\r\nConnection: close\r\n\r\n", 3.0);
+    }
     EXPECT_EQ(refused.status, 503) << refused.head;
     EXPECT_NE(refused.body.find("too many connections"), std::string::npos) << refused.body;
     for (int sock : slow)

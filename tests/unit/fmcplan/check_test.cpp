@@ -5,6 +5,7 @@
 
 #include "fmcplan/check.h"
 #include "fmcplan/text_input.h"
+#include "test_support.h"
 
 using namespace fmcplan;
 
@@ -12,7 +13,7 @@ namespace {
 
 std::string sample_plan()
 {
-    auto bytes = ReadFileBytes(std::string(FMCPLAN_PLANS) + "/KLAX-KSAN.pln");
+    auto bytes = ReadPlan(std::string(FMCPLAN_PLANS) + "/KLAX-KSAN.pln");
     return bytes ? *bytes : std::string();
 }
 
@@ -32,7 +33,7 @@ std::string replaced(std::string plan, size_t at, const std::string &with)
 TEST(Check, TheSamplePlansPass)
 {
     for (const char *name : {"KLAX-KSAN", "EGLL-LFPG", "KJFK-KMIA", "NFFN-NSFA"}) {
-        auto bytes = ReadFileBytes(std::string(FMCPLAN_PLANS) + "/" + name + ".pln");
+        auto bytes = ReadPlan(std::string(FMCPLAN_PLANS) + "/" + name + ".pln");
         ASSERT_TRUE(bytes);
         CheckResult r = CheckPlan(*bytes, name);
         EXPECT_EQ(r.errors + r.warnings, 0) << FormatCheck(r, name);
@@ -90,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"minutes of 75",
                [](const std::string &p) { return replaced(p, at_record(p, 5, 50), "75"); },
                "23:47: error: latitude \"N32 75 55.92\" cannot be read: minutes and seconds must be below 60"},
+        Damage{"a waypoint at N89 30, half a degree from the pole",
+               [](const std::string &p) { return replaced(p, at_record(p, 1, 46), "N89 30 00.00"); },
+               "19:47: error: latitude \"N89 30 00.00\" lies within half a degree of the pole"},
+        Damage{"a waypoint at S89 59",
+               [](const std::string &p) { return replaced(p, at_record(p, 3, 46), "S89 59 59.99"); },
+               "21:47: error: latitude \"S89 59 59.99\" lies within half a degree of the pole"},
         Damage{"LF-only line ends",
                [](const std::string &p) {
                    std::string s;

@@ -259,6 +259,29 @@ TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
     EXPECT_EQ(direct.plan.records.back().altitude, 150);
 }
 
+// FS2004 waypoints whose ident or name is written like a position are read
+// by their fields: the position is the one after the TYPE field.
+TEST(ImportDetails, Fs2004WaypointsNamedLikePositions)
+{
+    std::string plan = "[flightplan]\ncruising_altitude=7000\n"
+                       "waypoint.0=, EGPB, , EGPB, A, N59* 52.72', W001* 17.73', +000020.00,\n"
+                       "waypoint.1=, N5930, , N59 30 W001 30, I, N59* 30.00', W001* 30.00', +000000.00,\n"
+                       "waypoint.2=N5920, I, N59* 20.00', W2* 5.00', +000000.00,\n"
+                       "waypoint.3=EG, N59W2, N59 10 W002 10, U, N59* 10.00', W2* 10.00', +000000.00,\n"
+                       "waypoint.4=, EGPA, , EGPA, A, N58* 57.48', W002* 54.03', +000050.00,\n";
+    ImportResult r = ImportSource(plan, "named.pln", SourceFormat::Unknown, {});
+    std::string points;
+    for (const PlanRecord &p : r.plan.records)
+        if (p.kind != "TOC" && p.kind != "TOD")
+            points += p.ident + " " + p.name + " " + FormatLatitude(p.latitude) + " " +
+                      FormatLongitude(p.longitude) + "|";
+    EXPECT_EQ(points, "EGPB EGPB N59 52 43.20 W001 17 43.80|"
+                      "N5930 N59 30 W001 30 N59 30 00.00 W001 30 00.00|"
+                      "N5920  N59 20 00.00 W002 05 00.00|"
+                      "N59W2 N59 10 W002 10 N59 10 00.00 W002 10 00.00|"
+                      "EGPA EGPA N58 57 28.80 W002 54 01.80|");
+}
+
 struct RefusedCase {
     const char *file;
     const char *message; // the whole ImportError text

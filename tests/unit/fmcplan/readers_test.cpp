@@ -53,6 +53,10 @@ TEST(Readers, EncodingsBecomeUtf8)
     EXPECT_EQ(DecodeText(std::string("\xFF\xFEZ\0\xFC\0", 6)), "Z\xC3\xBC"); // UTF-16 LE
     EXPECT_EQ(DecodeText(std::string("\xFE\xFF\0Z\0\xFC", 6)), "Z\xC3\xBC"); // UTF-16 BE
     EXPECT_EQ(DecodeText("\x80"), "\xE2\x82\xAC"); // the euro sign of Windows-1252
+    // UTF-16 without a byte-order mark, told by the zero byte of each pair.
+    EXPECT_EQ(DecodeText(std::string("[\0f\0p\0]\0\xFC\0", 10)), "[fp]\xC3\xBC"); // LE
+    EXPECT_EQ(DecodeText(std::string("\0[\0f\0p\0]\0\xFC", 10)), "[fp]\xC3\xBC"); // BE
+    EXPECT_EQ(DecodeText(std::string("ab\0", 3)), std::string("ab\0", 3)); // a stray zero is not UTF-16
 }
 
 TEST(Readers, NamesBecomePrintableAsciiAndIdentsFiveLettersOrDigits)

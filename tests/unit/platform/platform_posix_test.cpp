@@ -45,7 +45,9 @@ struct TempFolder {
 TEST(PlatformListFiles, KeepsTheFirstNamesInSortedOrder)
 {
     TempFolder folder;
-    for (const char *name : {"zulu.pln", "ALPHA.PLN", "mike.Pln", "bravo.txt", "charlie.pln"})
+    // A backslash is a folder separator in the gauges' paths: "b\\c.pln"
+    // would open b/c.pln, so it is not listed.
+    for (const char *name : {"zulu.pln", "ALPHA.PLN", "mike.Pln", "bravo.txt", "charlie.pln", "b\\c.pln"})
         folder.touch(name);
     std::string pattern = folder.path.string() + "\\*.pln";
     char names[8][PLATFORM_MAX_PATH];
@@ -164,7 +166,9 @@ TEST(Events, DeadlinesAreMetAndARaiseIsKeptUntilTaken)
 TEST(PlatformListFiles, ListsPlainFilesWhoseNamesFit)
 {
     TempFolder folder;
-    for (const char *name : {"a.pln", "bbbbbbbbbb.pln", "c.pln"})
+    // A backslash is a folder separator in the gauges' paths: "d\e.pln"
+    // would open d/e.pln, so it is not listed.
+    for (const char *name : {"a.pln", "bbbbbbbbbb.pln", "c.pln", "d\\e.pln"})
         folder.touch(name);
     std::filesystem::create_directory(folder.path / "folder.pln");
     ASSERT_EQ(mkfifo((folder.path / "pipe.pln").c_str(), 0600), 0);

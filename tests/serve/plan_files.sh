@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# simhost serve and the plan it is given: a folder, a device or a FIFO is
+# refused at once with the reason (status 2); a source inside the plan
+# folder is imported under a free name there, never over the source or an
+# unrelated plan beside it, and an FS2004 .pln there is imported, not taken
+# for an FMC plan.
+#
+#   plan_files.sh SIMHOST GAUGE_DIR SAMPLES_DIR
+set -u
+simhost=$1 gauges=$2 samples=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/serve-files.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failed=0
+fail() {
+    echo "FAIL: $*"
+    failed=1
+}
+
+mkdir folder
+mkfifo fifo
+for input in folder:"it is a folder" fifo:"it is a FIFO (a named pipe), not a file" \
+        /dev/zero:"it is a device, not a file"; do
+    timeout 20 "$simhost" serve --plan "${input%%:*}" --listen 127.0.0.1:0 --gauges "$gauges" \
+        >out.txt 2>&1 </dev/null
+    status=$?
+    [ $status -eq 2 ] || fail "serve --plan ${input%%:*}: status $status, not 2"
+    grep -qF "cannot read ${input%%:*}: ${input#*:}" out.txt || { fail "no reason for ${input%%:*}:"; cat out.txt; }
+done
+
+# serve DIR PLAN: starts serve on DIR with PLAN, waits for its address,
+# then stops it with Ctrl-C.
+serve() {
+    "$simhost" serve --plan "$2" --dir "$1" --listen 127.0.0.1:0 --gauges "$gauges" >"$1.out" 2>&1 </dev/null &
+    local pid=$! i
+    for i in $(seq 1 300); do
+        grep -q "http://" "$1.out" && break
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    grep -q "http://" "$1.out" || { fail "serve on $1 did not start:"; cat "$1.out"; }
+    kill -INT $pid 2>/dev/null
+    wait $pid
+}
+
+# An X-Plane source in the plan folder, beside an unrelated src.pln.
+plans=one/NavData/FlightPlans
+mkdir -p $plans
+cp "$samples/xp11-kbos-kpvd.fms" $plans/src.fms
+echo "a plan of my own" >$plans/src.pln
+serve one "$work/$plans/src.fms"
+[ "$(cat $plans/src.pln)" = "a plan of my own" ] || fail "serve replaced src.pln beside its source"
+grep -q '\[WAYPOINTS\]' $plans/src-2.pln 2>/dev/null || fail "the import is not in src-2.pln: $(ls $plans)"
+
+# An FS2004 source that is itself in the plan folder.
+plans=two/NavData/FlightPlans
+mkdir -p $plans
+cp "$samples/fs9-egpb-egpa.pln" $plans/src.pln
+serve two "$work/$plans/src.pln"
+cmp -s $plans/src.pln "$samples/fs9-egpb-egpa.pln" || fail "serve replaced its FS2004 source"
+grep -q '\[WAYPOINTS\]' $plans/src-2.pln 2>/dev/null || { fail "the FS2004 source was not imported:"; cat two.out; }
+exit $failed
