@@ -136,7 +136,8 @@ void ServeSession::Observe()
     const simhost::FlightModel &m = HostAircraft();
     const PlanWaypoint &destination = plan_.waypoints.back();
     bool autopilot = Host().variables.Get(simhost::token::ApMaster) != 0.0;
-    if (autopilotWasOn_ && !autopilot &&
+    bool airborne = Host().variables.Get(simhost::token::OnGround) == 0.0;
+    if (autopilotWasOn_ && !autopilot && airborne &&
         DistanceNm({m.latitude(), m.longitude()}, {destination.lat, destination.lon}) > FmcEndOfRouteNm)
         handFlown_ = true;
     if (autopilot)

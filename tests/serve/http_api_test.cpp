@@ -112,6 +112,18 @@ RawAnswer Raw(const std::string &address, const std::string &request, double sec
     return a;
 }
 
+// Reads the state until `holds` is true; false after `seconds`.
+bool PollUntil(const std::function<json()> &state, const std::function<bool(const json &)> &holds, double seconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (holds(state()))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 // The token in the page's HTML.
 std::string TokenOf(const std::string &page)
 {
@@ -290,13 +302,7 @@ protected:
     // Polls the state until `holds` is true; false after `seconds`.
     bool WaitFor(const std::function<bool(const json &)> &holds, double seconds = 20.0)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (holds(State()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return PollUntil([this] { return State(); }, holds, seconds);
     }
 
     static std::string Title(const json &state) { return state["fmcScreen"][0].get<std::string>(); }
@@ -945,13 +951,7 @@ public:
     }
     bool WaitFor(const std::function<bool(const json &)> &holds, double seconds = 60.0)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            if (holds(State()))
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return PollUntil([this] { return State(); }, holds, seconds);
     }
 
 private:
