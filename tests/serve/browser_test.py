@@ -173,6 +173,28 @@ def turn_knob_with_the_wheel(driver, serve):
     print('browser: the wheel turned the heading knob from %g to %g and back a step' % (start, up['heading']))
 
 
+def upload_reasons_on_the_page(driver, serve, folder):
+    """An upload the server refuses, and one the page knows to be too large,
+    leave their reason on the page, and the flight as it was."""
+    before = serve.state()['planVersion']
+    bad = os.path.join(folder, 'not-a-plan.pln')
+    with open(bad, 'w') as f:
+        f.write('hello, this is not a flight plan\n')
+    big = os.path.join(folder, 'huge.pln')
+    with open(big, 'w') as f:
+        f.write('x' * (300 * 1024))
+    message = "return document.getElementById('message').textContent"
+    for path, reason in ((bad, 'the plan does not read'), (big, 'a plan file is at most 256 KiB')):
+        driver.find_element(By.ID, 'upload').send_keys(path)
+        WebDriverWait(driver, 20).until(lambda d: reason in d.execute_script(message),
+                                        'no reason on the page for %s' % os.path.basename(path))
+        shown = driver.execute_script(message)
+        time.sleep(0.6)  # the reason stays while the page polls on
+        assert driver.execute_script(message) == shown, 'the reason was replaced: %s' % shown
+    assert serve.state()['planVersion'] == before, 'a refused upload changed the plan'
+    print('browser: refused uploads keep their reason on the page')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('simhost')
@@ -199,6 +221,7 @@ def main():
         size = tuple(driver.execute_script('return [view.gauges.fmc.width, view.gauges.fmc.height]'))
         check_layout(driver, args)
         turn_knob_with_the_wheel(driver, serve)
+        upload_reasons_on_the_page(driver, serve, profile)
 
         # The pointer shows where the FMC has a mouse area.
         img = driver.find_element(By.ID, 'fmc')
