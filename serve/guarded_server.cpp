@@ -28,6 +28,7 @@ constexpr auto RefusalDrain = std::chrono::milliseconds(200);
 // reset connection.
 constexpr auto UnreadDrain = std::chrono::seconds(1);
 constexpr size_t UnreadDrainBytes = 4 << 20;
+constexpr auto StopCheckEvery = std::chrono::milliseconds(100);
 
 thread_local bool closeAfterAnswer = false;
 
@@ -76,13 +77,13 @@ public:
     // True when the next request has begun to arrive before `until`.
     bool WaitForRequest(Clock::time_point until) const { return have_ < got_ || wait_for(sock_, POLLIN, until); }
 
-    bool is_readable() const override { return have_ < got_ || wait_for(sock_, POLLIN, deadline_); }
-    bool is_writable() const override { return wait_for(sock_, POLLOUT, deadline_); }
+    bool is_readable() const override { return have_ < got_ || wait_for(sock_, POLLIN, Until()); }
+    bool is_writable() const override { return wait_for(sock_, POLLOUT, Until()); }
 
     ssize_t read(char *ptr, size_t size) override
     {
         if (have_ >= got_) {
-            if (!wait_for(sock_, POLLIN, deadline_))
+            if (!wait_for(sock_, POLLIN, Until()))
                 return -1;
             ssize_t n = recv(sock_, buffer_, sizeof buffer_, 0);
             if (n <= 0)
@@ -98,7 +99,7 @@ public:
 
     ssize_t write(const char *ptr, size_t size) override
     {
-        if (!wait_for(sock_, POLLOUT, deadline_))
+        if (!wait_for(sock_, POLLOUT, Until()))
             return -1;
         return send(sock_, ptr, size, MSG_NOSIGNAL);
     }
@@ -122,6 +123,9 @@ public:
     socket_t socket() const override { return sock_; }
 
 private:
+    // The end of a wait: the request's deadline, or the stall limit first.
+    Clock::time_point Until() const { return std::min(deadline_, Clock::now() + GuardedServer::StallLimit); }
+
     int sock_;
     Clock::time_point deadline_ = Clock::now();
     char buffer_[4096];
@@ -174,6 +178,9 @@ GuardedServer::GuardedServer()
     new_task_queue = [] { return new httplib::ThreadPool(MaxConnections + RefusalThreads); };
     set_socket_options(listening_socket_options);
     set_keep_alive_max_count(RequestsPerConnection);
+    // What the Keep-Alive header tells clients; the waits themselves are
+    // this server's.
+    set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(KeepAliveWait).count());
 }
 
 void GuardedServer::CloseAfterAnswer() { closeAfterAnswer = true; }
@@ -193,7 +200,12 @@ bool GuardedServer::process_and_close_socket(socket_t sock)
         DeadlineStream stream(sock);
         Clock::time_point next = Clock::now() + RequestDeadline;
         for (size_t count = RequestsPerConnection; count > 0 && svr_sock_ != INVALID_SOCKET; --count) {
-            if (!stream.WaitForRequest(next))
+            // Waited for in short turns, so that a stopping server does not
+            // wait for its idle connections' deadlines.
+            bool arrived = false;
+            while (!arrived && Clock::now() < next && svr_sock_ != INVALID_SOCKET)
+                arrived = stream.WaitForRequest(std::min(next, Clock::now() + StopCheckEvery));
+            if (!arrived)
                 break;
             stream.SetDeadline(Clock::now() + RequestDeadline);
             closeAfterAnswer = false;

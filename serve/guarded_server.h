@@ -3,7 +3,8 @@
 // more is answered "503 too many connections" and closed at once), each
 // request with a deadline for its whole reading and answering (a client
 // that sends its header a byte a second loses its connection at the
-// deadline, not when it stops sending), and no SO_REUSEPORT on the
+// deadline, not when it stops sending) and a limit on any one stall, a
+// kept-alive connection's wait for its next request, and no SO_REUSEPORT on the
 // listening socket, so a second server on the same port fails with
 // "address in use" instead of sharing the port. Its thread pool has room
 // for every connection and the refusals beside them, so slow connections
@@ -21,6 +22,9 @@ public:
     static constexpr size_t MaxConnections = 128;
     // Reading a request and writing its answer, from its first byte awaited.
     static constexpr auto RequestDeadline = std::chrono::seconds(15);
+    // A client that neither sends nor takes anything for this long, within a
+    // request, loses its connection.
+    static constexpr auto StallLimit = std::chrono::seconds(5);
     // Waiting for a client's next request on a kept-alive connection.
     static constexpr auto KeepAliveWait = std::chrono::seconds(2);
     static constexpr size_t RequestsPerConnection = 20;

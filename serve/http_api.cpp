@@ -31,8 +31,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr auto FilesWait = std::chrono::seconds(5);
-constexpr time_t ReadSeconds = 5, WriteSeconds = 5;
 // Gauge pixels a click may name: beyond any gauge's size.
 constexpr int MaxGaugePixel = 10000;
 // The body of a control request: a small JSON object.
@@ -173,10 +171,6 @@ HttpApi::HttpApi(Board &board, Mailbox &mailbox, fs::path workFolder, fs::path p
     if (mark != std::string::npos)
         page_.replace(mark, std::strlen(TokenMark), token_);
     gate_.SetToken(token_);
-    server_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(GuardedServer::KeepAliveWait)
-                                        .count());
-    server_->set_read_timeout(ReadSeconds);
-    server_->set_write_timeout(WriteSeconds);
     server_->set_payload_max_length(MaxPlanSourceBytes);
     server_->set_default_headers({{"X-Frame-Options", "DENY"},
                                   {"X-Content-Type-Options", "nosniff"},

@@ -826,6 +826,22 @@ bool Eventually(const std::function<bool()> &holds)
 
 } // namespace
 
+// A client holding a connection open without a word does not hold up the
+// end: Ctrl-C ends the server well before that connection's deadline.
+TEST(ServeEnd, AnIdleConnectionDoesNotHoldUpTheEnd)
+{
+    ServeProcess serve;
+    ASSERT_TRUE(serve.started());
+    int idle = Connect(serve.address());
+    ASSERT_GE(idle, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto start = std::chrono::steady_clock::now();
+    std::string rest;
+    EXPECT_EQ(serve.Interrupt(&rest), 0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
+    close(idle);
+}
+
 // Without GAUGE_SHM_PREFIX a server names its blocks after itself, so two
 // servers never share one; SIGTERM ends it as Ctrl-C does, and its fresh
 // folder goes with it.
