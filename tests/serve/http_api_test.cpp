@@ -897,7 +897,7 @@ TEST(ServeEnd, ASecondServerOnAPortInUseFails)
     ServeProcess first;
     ASSERT_TRUE(first.started());
     ServeProcess second(ServeStart{{}, first.address()});
-    EXPECT_FALSE(second.started());
+    ASSERT_FALSE(second.started());
     std::string errors;
     EXPECT_EQ(second.Ended(&errors), 2);
     EXPECT_NE(errors.find("address in use"), std::string::npos) << errors;
@@ -924,7 +924,7 @@ TEST(ServeEnd, ListenAddresses)
     }
     {
         ServeProcess open(ServeStart{{}, "0.0.0.0:0"});
-        EXPECT_FALSE(open.started());
+        ASSERT_FALSE(open.started());
         std::string errors;
         EXPECT_EQ(open.Ended(&errors), 2);
         EXPECT_NE(errors.find("--allow-remote"), std::string::npos) << errors;
@@ -1015,14 +1015,14 @@ TEST(ServeFlight, AutopilotOffHandsTheAircraftToThePilot)
         return s["autopilot"]["master"] == true && s["aircraft"]["altitudeFt"].get<double>() > 3000.0;
     }));
     ASSERT_EQ(page.Post("/api/click", {{"gauge", "panel"}, {"x", ApX}, {"y", ApY}}), 200);
-    ASSERT_TRUE(page.WaitFor([](const json &s) { return s["handFlown"] == true; }, 20.0));
+    ASSERT_TRUE(page.WaitFor([](const json &s) { return s.value("handFlown", false); }, 20.0));
     json off = page.State();
     EXPECT_EQ(off["autopilot"]["master"], false);
     // Longer than the wait after a lone disconnection that ended the route.
     ASSERT_TRUE(page.WaitFor([&](const json &s) { return s["time"].get<double>() > off["time"].get<double>() + 40.0; }));
     json later = page.State();
     EXPECT_EQ(later["ended"], false);
-    EXPECT_EQ(later["handFlown"], true);
+    EXPECT_TRUE(later.value("handFlown", false));
     EXPECT_NEAR(later["aircraft"]["verticalSpeedFpm"].get<double>(), 0.0, 1.0);
     double level = later["aircraft"]["altitudeFt"];
     ASSERT_TRUE(page.WaitFor([&](const json &s) { return s["time"].get<double>() > later["time"].get<double>() + 10.0; }));
