@@ -4,9 +4,34 @@
 #include "flight/fly_record.h"
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 
 #include "toolfile/whole_file.h"
+
+namespace {
+
+// Appends printf-style text to `out`, however long it comes out.
+__attribute__((format(printf, 2, 3))) void append(std::string *out, const char *format, ...)
+{
+    char line[512];
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    int n = std::vsnprintf(line, sizeof line, format, args);
+    if (n > 0 && (size_t)n < sizeof line) {
+        out->append(line, (size_t)n);
+    } else if (n > 0) {
+        size_t at = out->size();
+        out->resize(at + (size_t)n + 1);
+        std::vsnprintf(out->data() + at, (size_t)n + 1, format, again);
+        out->resize(at + (size_t)n);
+    }
+    va_end(again);
+    va_end(args);
+}
+
+} // namespace
 
 std::string ClockText(double seconds)
 {
@@ -22,14 +47,14 @@ std::string EventLogLine(const LoggedEvent &e)
 {
     const KeyEvent &key = e.applied.key;
     const char *name = simhost::KeyEventName(key.event);
-    char from[24], line[160];
+    char from[24];
     if (key.thread == 0)
         std::snprintf(from, sizeof from, "panel");
     else
         std::snprintf(from, sizeof from, "thread %d", key.thread);
-    std::snprintf(line, sizeof line, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time,
-                  key.event, key.value, from, name != nullptr ? name : "?",
-                  e.applied.modelled ? "" : "  (not modelled)");
+    std::string line;
+    append(&line, "%s %9.2f  0x%05x %5u  %-9s %s%s\n", ClockText(e.time).c_str(), e.time, key.event, key.value,
+           from, name != nullptr ? name : "?", e.applied.modelled ? "" : "  (not modelled)");
     return line;
 }
 
@@ -41,11 +66,10 @@ std::string TrackCsvHeader()
 
 std::string TrackCsvLine(const TrackSample &s)
 {
-    char line[320];
-    std::snprintf(line, sizeof line, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n",
-                  s.time, s.lat, s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading,
-                  s.selectedAltitude, s.selectedVs, s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode,
-                  s.altitudeHold, s.phase, s.to);
+    std::string line;
+    append(&line, "%.1f,%.6f,%.6f,%.0f,%.1f,%.1f,%.0f,%.0f,%.0f,%.0f,%.0f,%d,%d,%d,%d,%s,%d\n", s.time, s.lat,
+           s.lon, s.altitudeFt, s.speedKt, s.heading, s.vsFpm, s.selectedHeading, s.selectedAltitude, s.selectedVs,
+           s.selectedSpeed, s.autopilot, s.autothrottle, s.headingMode, s.altitudeHold, s.phase, s.to);
     return line;
 }
 

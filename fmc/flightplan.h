@@ -1,11 +1,11 @@
 // The FMC's one loaded flight plan: the shared plan block it lives in, the
 // table of waypoint records read in place, and the header's performance
-// values. The readers of the plan file's fields are in fmc/plan_format.h.
+// values. The readers of the plan file's fields are in planfile/plan_format.h.
 #pragma once
 
 #include <cstdint>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 #include "platform/platform.h"
 
 #define WAYPOINT_TABLE_SIZE 256

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "fmc/variables.h"
+#include "navmath/plan_geometry.h"
 
 // Navigation state of the update cycle (from library load; a load sets
 // ActiveWaypointIndex and forgets PreviousDistance).
@@ -33,8 +34,6 @@ extern std::atomic<bool> HeadingBusy;
 extern std::atomic<double> SharedSelectedAltitude;
 extern std::atomic<double> SharedAircraftAltitude;
 
-#define NAV_PI 3.14159265359
-#define EARTH_RADIUS_NM 3438.0
 #define SEQUENCE_DISTANCE_RESET 99999.0
 #define PROG_FAULT "- EXCEPTION   IN         PROG -"
 
@@ -43,15 +42,10 @@ int32_t RoundAway(double x);
 // Drops the fraction toward zero; a value that is no number gives 0, and
 // values beyond the 32-bit range are held at its ends.
 int32_t TruncateToInt(double x);
-// Angle difference reduced into [-180, 180].
-double WrapDegrees(double degrees);
-// Nautical miles per degree of longitude at a latitude (degrees).
-double LongitudeScale(double latitudeDegrees);
-// Distance in NM from the aircraft to a point; the longitude difference is
-// reduced into [-180, 180] so that routes across either meridian measure the
-// short way. `deltaLon` and `deltaLat` receive the differences in degrees.
-double PointDistance(double latA, double lonA, double latW, double lonW, double scale,
-                     double *deltaLon, double *deltaLat);
+// The plan geometry the display shares (navmath/plan_geometry.h).
+using navmath::LongitudeScale;
+using navmath::PointDistance;
+using navmath::WrapDegrees;
 // The course in whole degrees, 0 to 359, toward a point `deltaLon` and
 // `deltaLat` degrees away, with the longitude difference measured in the
 // same miles as the distance (`scale`, LongitudeScale of the point's

@@ -38,40 +38,9 @@ int32_t TruncateToInt(double x)
     return (int32_t)x;
 }
 
-double WrapDegrees(double degrees)
-{
-    if (!std::isfinite(degrees))
-        return 0.0;
-    double d = std::fmod(degrees, 360.0);
-    if (d > 180.0)
-        d -= 360.0;
-    else if (d < -180.0)
-        d += 360.0;
-    return d;
-}
-
-double LongitudeScale(double latitudeDegrees)
-{
-    return std::cos(latitudeDegrees * NAV_PI / 180.0) * (NAV_PI / 180.0) * EARTH_RADIUS_NM;
-}
-
-double PointDistance(double latA, double lonA, double latW, double lonW, double scale,
-                     double *deltaLon, double *deltaLat)
-{
-    double dLon = WrapDegrees(lonW - lonA);
-    double dLat = latW - latA;
-    if (deltaLon != nullptr)
-        *deltaLon = dLon;
-    if (deltaLat != nullptr)
-        *deltaLat = dLat;
-    double x = std::fabs(dLon) * scale;
-    double y = std::fabs(dLat) * 60.0;
-    return std::sqrt(x * x + y * y);
-}
-
 int32_t CourseToPoint(double deltaLon, double deltaLat, double scale)
 {
-    int32_t course = RoundAway(std::atan2(deltaLon * scale, deltaLat * 60.0) * 180.0 / NAV_PI);
+    int32_t course = RoundAway(navmath::BearingDegrees(deltaLon, deltaLat, scale));
     return course < 0 ? course + 360 : course;
 }
 

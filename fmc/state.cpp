@@ -64,6 +64,10 @@ void RestoreState(void)
         TextCopy(PlanPathList[0], PATH_ENTRY_SIZE, lines[0]);
         LoadFlightPlan(0);
     }
+    // The page on the screen now: ROUTE after a reloaded plan, else the MENU
+    // that install opened, whose first row a failed load has replaced with
+    // its error text.
+    const int32_t shownPage = FmcPage;
     // A saved LOAD A FLIGHT PLAN, AIRCRAFT PERFORMANCE or POSITION REF page
     // is not reopened (its list or figures are not saved): the page stays
     // the one on the screen, ROUTE after a reloaded plan, else MENU, so that
@@ -80,9 +84,14 @@ void RestoreState(void)
     else
         ExecActive = 0;
 
-    // Reopen the saved page as the host would on a click.
+    // Reopen the saved page as the host would on a click. A MENU still on
+    // the screen is left as it is, so that a failed load's error text stays
+    // where the pilot sees it.
     switch (FmcPage) {
-    case PAGE_MENU: MenuKey(nullptr, MOUSE_PUSH); break;
+    case PAGE_MENU:
+        if (shownPage != PAGE_MENU)
+            MenuKey(nullptr, MOUSE_PUSH);
+        break;
     case PAGE_ROUTE: ShowRoutePage(nullptr, MOUSE_PUSH); break;
     case PAGE_LEGS: ShowLegsPage(nullptr, MOUSE_PUSH); break;
     case PAGE_PROGRESS: ShowProgressPage(nullptr, MOUSE_PUSH); break;

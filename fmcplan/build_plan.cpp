@@ -233,11 +233,11 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         hasSourceCruise = false;
     }
 
-    double vc = options.climbSpeed.value_or(DefaultClimbSpeed);
-    double vcr = options.cruiseSpeed.value_or(DefaultCruiseSpeed);
-    double vd = options.descentSpeed.value_or(DefaultDescentSpeed);
-    double roc = options.climbRate.value_or(DefaultClimbRate);
-    double rod = options.descentRate.value_or(DefaultDescentRate);
+    double vc = options.climbSpeed.value_or(route.climbSpeed.value_or(DefaultClimbSpeed));
+    double vcr = options.cruiseSpeed.value_or(route.cruiseSpeed.value_or(DefaultCruiseSpeed));
+    double vd = options.descentSpeed.value_or(route.descentSpeed.value_or(DefaultDescentSpeed));
+    double roc = options.climbRate.value_or(route.climbRate.value_or(DefaultClimbRate));
+    double rod = options.descentRate.value_or(route.descentRate.value_or(DefaultDescentRate));
 
     size_t toc = 0, tod = 0;
     double h = 0;
@@ -254,11 +254,12 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         if (!(h >= 1000 && h <= 60000))
             h = hasSourceCruise ? sourceCruise : DefaultCruiseAltitude;
         // The header's rates must agree with where the source put TOC and
-        // TOD: derived from the climb and descent distances at the speeds.
+        // TOD: derived from the climb and descent distances at the speeds,
+        // unless given or carried with the profile.
         double dc = points[toc].distance, dd = total - points[tod].distance;
-        if (!options.climbRate && dc > 0)
+        if (!options.climbRate && !route.climbRate && dc > 0)
             roc = round_to((h - eDep) / (dc / vc * 60.0), 10);
-        if (!options.descentRate && dd > 0)
+        if (!options.descentRate && !route.descentRate && dd > 0)
             rod = round_to((h - eArr) / (dd / vd * 60.0), 10);
     } else {
         h = options.cruiseAltitude ? *options.cruiseAltitude
@@ -310,7 +311,7 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     // The aircraft text keeps its case; only printable ASCII without the
     // characters of plan keys goes into the header line.
     plan.aircraft.clear();
-    for (char c : options.aircraft.value_or(DefaultAircraft))
+    for (char c : options.aircraft.value_or(route.aircraft.value_or(DefaultAircraft)))
         if (c >= 0x20 && c < 0x7F && c != '=' && c != '[' && c != ']' && plan.aircraft.size() < 254)
             plan.aircraft += c;
     plan.cruiseAltitude = (int)round_half_away(h);
@@ -319,8 +320,11 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     plan.descentSpeed = (int)round_half_away(vd);
     plan.climbRate = (int)round_half_away(roc);
     plan.descentRate = (int)round_half_away(rod);
-    // A source's runway is a designator: at most 3 of A-Z and 0-9 ("27L").
+    // A source's runway is a designator, at most 3 of A-Z and 0-9 ("27L"),
+    // or a whole runway field, taken as it is.
     auto designator = [](const std::string &text) {
+        if (IsRunwayField(text))
+            return text;
         std::string d;
         for (char c : ToPlanText(text))
             if (((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) && d.size() < 3)

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "fmcplan/geodesy.h"
+#include "fmcplan/plan.h"
 #include "fmcplan/plan_view.h"
 #include "fmcplan/sources.h"
 #include "fmcplan/text_input.h"
@@ -28,9 +29,6 @@ namespace fmcplan {
 namespace {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// Waypoints at or beyond this latitude (either hemisphere) are refused.
-constexpr double PolarLatitude = 89.5;
 
 // Why a latitude (or longitude) text cannot be read as the FMC reads it,
 // or empty when it can: hemisphere letter, degrees, separator, minutes,

@@ -1,6 +1,7 @@
 // The import pipeline: decode, recognise, read, build, write.
 #include "fmcplan/import.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "fmcplan/text_input.h"
@@ -20,6 +21,10 @@ ImportResult ImportSource(const std::string &bytes, const std::string &path, Sou
                         "Prepar3D and MSFS, the FS2004 .pln, X-Plane .fms, GPX routes and "
                         "SimBrief XML plans)");
     Route route = ReadSource(result.format, text, path);
+    for (const RoutePoint &p : route.points)
+        if (std::fabs(p.latitude) >= PolarLatitude)
+            Refuse(path, 0, "waypoint \"" + p.ident + "\" (" + p.where + ") at " + FormatLatitude(p.latitude) +
+                                " lies within half a degree of the pole: the FMC cannot fly to or past it");
     result.plan = BuildPlan(route, options, path);
     result.text = WritePlanText(result.plan);
     result.defaultName = result.plan.records.front().ident + "-" +

@@ -1,10 +1,10 @@
 // fmcplan: imports the routes pilots already have into the FMC's plan
 // format, checks plans as the FMC reads them, shows and exports them.
 //
-//   fmcplan import SOURCE [-o OUT.pln] [--format ...] [profile options]
+//   fmcplan import SOURCE [-o OUT.pln] [--force] [--format ...] [profile options]
 //   fmcplan check PLAN.pln...
 //   fmcplan show PLAN.pln
-//   fmcplan export PLAN.pln --to gpx|fms|xml-pln [-o OUT]
+//   fmcplan export PLAN.pln --to gpx|fms|xml-pln|fs9-pln|ofp [-o OUT] [--force]
 //
 // Exit status: 0 success, 1 a source that cannot be imported or a plan with
 // an error, 2 a usage error, a file that cannot be read, or an output that
@@ -191,7 +191,7 @@ int run_export(const std::string &path, const std::string &to, const std::string
     std::vector<std::string> dropped;
     std::string text = ExportPlan(bytes, to, &dropped);
     for (const std::string &d : dropped)
-        std::cerr << "fmcplan: " << path << ": note: " << d << "\n";
+        std::cerr << "fmcplan: the " << to << " export drops " << d << "\n";
     if (out.empty()) {
         std::cout << text;
         return 0;
@@ -214,6 +214,10 @@ int main(int argc, char **argv)
 {
     CLI::App app{"fmcplan: import routes into the FMC's plan format, check, show and export plans"};
     app.set_version_flag("--version", "fmcplan (" PRODUCT_NAME ") " PRODUCT_VERSION);
+    app.footer("Exit status: 0 done; 1 a source that cannot be imported, a plan with an error, or a file\n"
+               "that is not a plan given to export; 2 a usage error, a file that cannot be read (a folder,\n"
+               "a device, a FIFO, over 16 MiB), or an output that cannot be written or may not be\n"
+               "replaced without --force. Outputs are replaced whole or left as they were.");
     app.require_subcommand(1);
     // Paths may begin with "/" (Wine passes Unix paths through): never take
     // them for Windows-style options.
@@ -248,9 +252,9 @@ int main(int argc, char **argv)
     std::string exportPlan, to, exportOut;
     CLI::App *exporter = app.add_subcommand("export", "write a plan in another format");
     exporter->add_option("PLAN", exportPlan, "plan file")->required();
-    exporter->add_option("--to", to, "gpx|fms|xml-pln")
+    exporter->add_option("--to", to, "gpx|fms|xml-pln|fs9-pln|ofp")
         ->required()
-        ->check(CLI::IsMember({"gpx", "fms", "xml-pln"}));
+        ->check(CLI::IsMember(ExportFormats()));
     exporter->add_option("-o", exportOut, "the file to write (default: standard output)");
     exporter->add_flag("--force", force, "replace the -o file even when it is the plan read or an FMC plan");
 

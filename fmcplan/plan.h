@@ -52,6 +52,9 @@ inline constexpr double DefaultCruiseAltitude = 35000, DefaultClimbRate = 2000,
 inline constexpr const char *DefaultAircraft = "Airbus A320-214";
 // The FMC holds at most this many records.
 inline constexpr size_t MaxPlanRecords = 255;
+// A waypoint at or beyond this latitude (either hemisphere) is too near a
+// pole to fly to or past: courses there turn all round within a few miles.
+inline constexpr double PolarLatitude = 89.5;
 
 // Builds the plan; throws ImportError (naming `path`) when the route cannot
 // become one (fewer than two points left, more records than the FMC holds).

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 
 namespace fmcplan {
 

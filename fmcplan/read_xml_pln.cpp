@@ -4,6 +4,7 @@
 // without one (MSFS 2024 leaves them to its navigation database) makes the
 // file unimportable. Airports the file leaves out are taken from
 // DepartureLLA and DestinationLLA when present.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -142,6 +143,19 @@ Route ReadXmlPln(std::string_view text, const std::string &path)
     std::string runway = ChildText(plan, "DeparturePosition");
     if (!runway.empty() && runway.size() <= 3 && runway[0] >= '0' && runway[0] <= '9')
         route.departureRunway = runway;
+    // MSFS keeps the arrival runway on the destination's waypoint: number
+    // and side (LEFT, RIGHT, CENTER).
+    pugi::xml_node last;
+    for (pugi::xml_node w : plan.children("ATCWaypoint"))
+        last = w;
+    if (last) {
+        std::string number = ChildText(last, "RunwayNumberFP");
+        std::string side = ChildText(last, "RunwayDesignatorFP");
+        if (!number.empty() && number.size() <= 2 &&
+            std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            route.arrivalRunway =
+                number + (side == "LEFT" ? "L" : side == "RIGHT" ? "R" : side == "CENTER" ? "C" : "");
+    }
     return route;
 }
 

@@ -31,10 +31,16 @@ struct Route {
     std::optional<double> cruiseAltitude;     // feet
     std::optional<double> departureElevation; // feet
     std::optional<double> arrivalElevation;   // feet
-    std::string departureRunway;              // designator, when known
+    // A designator ("27L"), or a whole runway field ("27L/268/04200") when
+    // the source carries one; empty when unknown.
+    std::string departureRunway;
     std::string arrivalRunway;
-    // Speeds the source planned with (the OFP's ground speeds per stage), knots.
-    std::optional<double> climbSpeed, cruiseSpeed, descentSpeed;
+    // The plan header's values when the source carries them (the GPX
+    // extensions fmcplan's export writes); the command line's options come
+    // first, the A320 figures when neither gives one.
+    std::optional<double> climbSpeed, cruiseSpeed, descentSpeed; // knots
+    std::optional<double> climbRate, descentRate;                // feet per minute
+    std::optional<std::string> aircraft;
     bool hasProfile = false; // the source placed its own TOC and TOD points
     std::vector<std::string> warnings;
 };

@@ -11,9 +11,13 @@ namespace fmcplan {
 std::string ShowPlan(const std::string &bytes);
 
 // The plan's waypoints (TOC and TOD left out: every planner places its own)
-// in "gpx", "fms" (X-Plane 11) or "xml-pln" (FSX); empty for another name.
-// What the format cannot carry is said in `dropped`, one line each.
+// in "gpx", "fms" (X-Plane 11), "xml-pln" (FSX), "fs9-pln" (FS2004) or
+// "ofp" (SimBrief's XML plan); empty for another name. What the format
+// cannot carry of this plan (so that its import would not give back the
+// same records) is said in `dropped`, one line each.
 std::string ExportPlan(const std::string &bytes, const std::string &format,
                        std::vector<std::string> *dropped = nullptr);
+// The formats ExportPlan writes, as --to names them.
+const std::vector<std::string> &ExportFormats();
 
 } // namespace fmcplan

@@ -1,7 +1,7 @@
 // A source file's bytes as UTF-8 text whatever its encoding: UTF-8 with or
-// without a byte-order mark, UTF-16 with one or without, and Windows-1252 for bytes that
-// are not valid UTF-8. Also the line of an offset, for messages. (Files are
-// read and written with toolfile's whole-file routines.)
+// without a byte-order mark, UTF-16 with or without one, and Windows-1252
+// for bytes that are not valid UTF-8. Also the line of an offset, for
+// messages. (Files are read and written with toolfile's routines.)
 #pragma once
 
 #include <string>

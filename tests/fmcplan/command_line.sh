@@ -39,8 +39,15 @@ wrapped() {
 }
 runner=("$@")
 # FIFOs, devices and file size limits are the Linux tool's (Wine maps
-# them its own way).
+# them its own way); under Wine, where each start takes a second or two,
+# the cases that run the same code on both take one command each.
 native=$([ $# -eq 0 ] && echo 1 || echo 0)
+commands=(import check show export)
+nonplans=(text.txt empty.pln source.pln)
+if [ "$native" = 0 ]; then
+    commands=(check)
+    nonplans=(text.txt)
+fi
 contains() {
     if ! tr -d '\r' <out.txt | grep -qF -- "$1"; then
         echo "FAIL: no line with \"$1\" in:"
@@ -87,9 +94,10 @@ if [ "$native" = 1 ]; then
 fi
 for input in "${inputs[@]}"; do
     file=${input%%:*} reason=${input#*:}
-    for command in "import $file" "check $file" "show $file" "export $file --to gpx"; do
-        # shellcheck disable=SC2086 # the command's words
-        wrapped 2 timeout 20 -- $command
+    for command in "${commands[@]}"; do
+        extra=()
+        [ "$command" = export ] && extra=(--to gpx)
+        wrapped 2 timeout 20 -- "$command" "$file" "${extra[@]}"
         contains "$file: "
         contains "cannot read the file: $reason"
     done
@@ -124,13 +132,17 @@ contains "EGPB-EGPA.pln: not replaced: it is an FMC plan"
 # Export of what is not a plan says why, writes nothing and fails.
 echo "just some text" >text.txt
 : >empty.pln
-for input in text.txt empty.pln source.pln; do
+for input in "${nonplans[@]}"; do
     cp notes.txt target.gpx
-    run 1 export $input --to gpx -o target.gpx
+    run 1 export "$input" --to gpx -o target.gpx
     contains "fmcplan: $input: not exported: the FMC cannot read it as a plan"
     [ "$(cat target.gpx)" = "notes of my own" ] || { echo "FAIL: export of $input replaced the target"; failed=1; }
 done
-contains "not an FMC plan: this is an FS2004 .pln plan"
+[ "$native" = 0 ] || contains "not an FMC plan: this is an FS2004 .pln plan"
+
+# Export says what the format cannot carry.
+run 0 export plan.pln --to fms -o plan.fms
+contains "the fms export drops waypoint names"
 
 # A write that fails part-way (here past a file size limit of 1 KiB)
 # leaves the earlier file whole and no temporary beside it; status 2.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "fmcplan/check.h"
 #include "fmcplan/show.h"
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fmcplan::CheckResult check = fmcplan::CheckPlan(bytes, "fuzz.pln");
     fmcplan::FormatCheck(check, "fuzz.pln");
     fmcplan::ShowPlan(bytes);
-    for (const char *format : {"gpx", "fms", "xml-pln"})
-        fmcplan::ExportPlan(bytes, format);
+    std::vector<std::string> dropped;
+    for (const std::string &format : fmcplan::ExportFormats())
+        fmcplan::ExportPlan(bytes, format, &dropped);
     return 0;
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# simhost serve and the plan it is given: a folder, a device or a FIFO is
+# simhost serve and the plans it is given: a folder, a device or a FIFO is
 # refused at once with the reason (status 2); a source inside the plan
 # folder is imported under a free name there, never over the source or an
 # unrelated plan beside it, and an FS2004 .pln there is imported, not taken
-# for an FMC plan.
+# for an FMC plan; an upload takes a free name too, never replacing a plan
+# or writing through a link.
 #
 #   plan_files.sh SIMHOST GAUGE_DIR SAMPLES_DIR
 set -u
@@ -28,17 +29,28 @@ for input in folder:"it is a folder" fifo:"it is a FIFO (a named pipe), not a fi
     grep -qF "cannot read ${input%%:*}: ${input#*:}" out.txt || { fail "no reason for ${input%%:*}:"; cat out.txt; }
 done
 
-# serve DIR PLAN: starts serve on DIR with PLAN, waits for its address,
-# then stops it with Ctrl-C.
+# serve DIR PLAN [UPLOAD...]: starts serve on DIR with PLAN, waits for its
+# address, uploads each NAME=FILE and waits for it to be taken, then stops
+# it with Ctrl-C.
 serve() {
-    "$simhost" serve --plan "$2" --dir "$1" --listen 127.0.0.1:0 --gauges "$gauges" >"$1.out" 2>&1 </dev/null &
-    local pid=$! i
+    local dir=$1 plan=$2
+    shift 2
+    "$simhost" serve --plan "$plan" --dir "$dir" --listen 127.0.0.1:0 --gauges "$gauges" >"$dir.out" 2>&1 </dev/null &
+    local pid=$! i upload
     for i in $(seq 1 300); do
-        grep -q "http://" "$1.out" && break
+        grep -q "http://" "$dir.out" && break
         kill -0 $pid 2>/dev/null || break
         sleep 0.1
     done
-    grep -q "http://" "$1.out" || { fail "serve on $1 did not start:"; cat "$1.out"; }
+    grep -q "http://" "$dir.out" || { fail "serve on $dir did not start:"; cat "$dir.out"; }
+    local address
+    address=$(sed -n 's|.*\(http://[^/]*/\).*|\1|p' "$dir.out" | head -n 1)
+    for upload in "$@"; do
+        curl -s -o "$dir.answer" -X POST --data-binary "@${upload#*=}" \
+            -H 'Content-Type: application/octet-stream' "${address}api/upload?name=${upload%%=*}"
+        grep -q '"plan"' "$dir.answer" || { fail "upload ${upload%%=*} refused: $(cat "$dir.answer")"; }
+        sleep 1 # the panel thread writes it at its next frame
+    done
     kill -INT $pid 2>/dev/null
     wait $pid
 }
@@ -59,4 +71,20 @@ cp "$samples/fs9-egpb-egpa.pln" $plans/src.pln
 serve two "$work/$plans/src.pln"
 cmp -s $plans/src.pln "$samples/fs9-egpb-egpa.pln" || fail "serve replaced its FS2004 source"
 grep -q '\[WAYPOINTS\]' $plans/src-2.pln 2>/dev/null || { fail "the FS2004 source was not imported:"; cat two.out; }
+# Uploads never replace a plan already there, nor write through a link:
+# each takes the first free name.
+plans=three/NavData/FlightPlans
+mkdir -p $plans
+cp "$samples/../../../data/NavData/FlightPlans/KLAX-KSAN.pln" $plans/mytrip.pln
+cp $plans/mytrip.pln mine.pln
+echo "outside the plan folder" >outside.txt
+ln -s "$work/outside.txt" $plans/ZLINK.pln
+serve three "$work/$plans/mytrip.pln" mytrip.pln="$samples/route-lszh-lszb.gpx" \
+    ZLINK.gpx="$samples/route-lszh-lszb.gpx"
+cmp -s $plans/mytrip.pln mine.pln || fail "an upload replaced mytrip.pln"
+[ "$(cat outside.txt)" = "outside the plan folder" ] || fail "an upload wrote through a link"
+[ -L $plans/ZLINK.pln ] || fail "an upload replaced the link ZLINK.pln"
+for taken in mytrip-2.pln ZLINK-2.pln; do
+    grep -q '\[WAYPOINTS\]' $plans/$taken 2>/dev/null || fail "no upload in $taken: $(ls $plans)"
+done
 exit $failed

@@ -308,6 +308,12 @@ def guidance_fixtures():
     write("state_no_folder", "P.pln", three)
     write_file("state_plan_gone", "Gauges/fp.tmp",
                b"NavData\\FlightPlans\\GONE.pln\r\n2\r\n1\r\n0\r\n")
+    # Saved on MENU, and on the LOAD page (which is not reopened): the failed
+    # load's error text stays in MENU's first row.
+    write_file("state_plan_gone_menu", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\GONE.pln\r\n0\r\n1\r\n0\r\n")
+    write_file("state_plan_gone_load_page", "Gauges/fp.tmp",
+               b"NavData\\FlightPlans\\GONE.pln\r\n4\r\n1\r\n0\r\n")
 
 
 def ownership_fixtures():

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "fmc/flightplan.h"
 #include "fmc/pages.h"
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 #include "fmc/screen.h"
 #include "host/bounded_text.h"
 

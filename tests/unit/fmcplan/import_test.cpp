@@ -4,10 +4,12 @@
 // through every export format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 #include "fmcplan/check.h"
 #include "fmcplan/geodesy.h"
 #include "fmcplan/plan_view.h"
@@ -259,6 +261,28 @@ TEST(ImportDetails, ALocalRoundTripAndAnOfpWithoutFixes)
     EXPECT_EQ(direct.plan.records.back().altitude, 150);
 }
 
+// A GPX route's own TOC and TOD are kept only as fmcplan's export writes
+// them: one of each, in order, between the ends; others are left out.
+TEST(ImportDetails, GpxTocAndTodKeptOnlyInOrderBetweenTheEnds)
+{
+    auto route = [](const char *kinds) {
+        std::string gpx = "<gpx version=\"1.1\"><rte>";
+        for (int i = 0; kinds[i] != '\0'; ++i) {
+            const char *type = kinds[i] == 'C' ? "TOC" : kinds[i] == 'D' ? "TOD" : "FIX";
+            gpx += "<rtept lat=\"40." + std::to_string(10 + 20 * i) + "\" lon=\"-75\"><name>P" +
+                   std::to_string(i) + "</name><type>" + type + "</type></rtept>";
+        }
+        ImportResult r = ImportSource(gpx + "</rte></gpx>", "r.gpx", SourceFormat::Unknown, {});
+        return kinds_and_idents(r.plan);
+    };
+    EXPECT_EQ(route("FCFDF"), "FIX:P0 TOC:***** FIX:P2 TOD:***** FIX:P4");
+    // At the ends, or out of order: left out, and the profile planned anew.
+    EXPECT_EQ(route("CFFFD"), "FIX:P1 TOC:***** FIX:P2 TOD:***** FIX:P3");
+    std::string reversed = route("FDFCF");
+    EXPECT_EQ(reversed.find("P1"), std::string::npos) << reversed;
+    EXPECT_EQ(reversed.find("P3"), std::string::npos) << reversed;
+}
+
 // FS2004 waypoints whose ident or name is written like a position are read
 // by their fields: the position is the one after the TYPE field.
 TEST(ImportDetails, Fs2004WaypointsNamedLikePositions)
@@ -347,6 +371,12 @@ TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
               "g.pln:4: waypoint \"KAAA\" has no WorldPosition: this plan leaves positions to the "
               "simulator's navigation database, which this tool does not have; save the plan with "
               "positions (or as MSFS 2020 .pln)");
+    // A waypoint the FMC cannot fly past, near a pole.
+    EXPECT_EQ(message("I\n1100 Version\nADEP KAAA\nADES KBBB\nNUMENR 3\n1 KAAA ADEP 0 78.0 15.0\n"
+                      "28 POLE DRCT 0 89.6 0.0\n1 KBBB ADES 0 78.5 -80.0\n",
+                      "h.fms"),
+              "h.fms: waypoint \"POLE\" (line 7) at N89 36 00.00 lies within half a degree of the pole: the "
+              "FMC cannot fly to or past it");
     // More records than the FMC holds.
     std::string fms = "I\n3 version\n1\n300\n";
     for (int i = 0; i < 300; ++i)
@@ -357,29 +387,155 @@ TEST(Refused, OurOwnPlansAndUnknownTextAndBadLines)
 
 // Export, then import again: the same records (kinds, idents, positions
 // within 0.01 arc-second), TOC and TOD in the same places.
-class RoundTrip : public testing::TestWithParam<const char *> {};
+// Round trips: every sample imported (with the header's defaults, and with
+// every header value and whole runways set), exported to each format and
+// imported again. What the format carries comes back; where the export
+// says it drops nothing, the plan comes back byte for byte; everything the
+// format cannot carry that the plan holds is said.
+struct Carried {
+    const char *format;
+    SourceFormat source; // what the import recognises the export as
+    bool names, arrivalRunway, wholeRunways, header, frequencies;
+};
 
-TEST_P(RoundTrip, GivesTheSameRecords)
+class RoundTrip : public testing::TestWithParam<Carried> {};
+
+std::vector<std::string> importable_samples()
 {
-    PlanOptions options;
-    options.cruiseAltitude = 9000;
-    for (const char *sample : {"fs9-egpb-egpa.pln", "xp-v3-eddf-edds.fms", "route-lszh-lszb.gpx"}) {
-        ImportResult first = ImportSample(sample, options);
-        std::string exported = ExportPlan(first.text, GetParam());
-        ASSERT_FALSE(exported.empty());
-        ImportResult second = ImportSource(exported, "exported", SourceFormat::Unknown, options);
-        EXPECT_EQ(second.format, FormatFromName(GetParam()));
-        ASSERT_EQ(kinds_and_idents(second.plan), kinds_and_idents(first.plan)) << sample;
-        for (size_t i = 0; i < first.plan.records.size(); ++i) {
-            const PlanRecord &a = first.plan.records[i], &b = second.plan.records[i];
-            EXPECT_NEAR(a.latitude, b.latitude, 0.01 / 3600) << sample << " " << i;
-            EXPECT_NEAR(a.longitude, b.longitude, 0.01 / 3600) << sample << " " << i;
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(FMCPLAN_SAMPLES)) {
+        std::string name = entry.path().filename().string();
+        try {
+            ImportSample(name);
+            names.push_back(name);
+        } catch (const ImportError &) {
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string waypoint_text(const Plan &plan, bool names)
+{
+    std::string out;
+    for (const PlanRecord &r : plan.records)
+        if (r.kind != "TOC" && r.kind != "TOD")
+            out += r.kind + ":" + r.ident + (names ? ":" + r.name : "") + " ";
+    return out;
+}
+
+bool says(const std::vector<std::string> &dropped, const std::string &what)
+{
+    return std::any_of(dropped.begin(), dropped.end(),
+                       [&](const std::string &d) { return d.find(what) != std::string::npos; });
+}
+
+TEST_P(RoundTrip, GivesBackWhatTheFormatCarriesAndSaysWhatItDrops)
+{
+    const Carried &c = GetParam();
+    PlanOptions everything;
+    everything.aircraft = "Test Jet 100";
+    everything.climbSpeed = 270;
+    everything.cruiseSpeed = 430;
+    everything.descentSpeed = 260;
+    everything.climbRate = 2400;
+    everything.descentRate = 1600;
+    everything.departureRunway = "27L/268/04200";
+    everything.arrivalRunway = "09/090/03902";
+    std::vector<std::string> samples = importable_samples();
+    ASSERT_GE(samples.size(), 8u);
+    for (const std::string &sample : samples) {
+        for (const PlanOptions &options : {PlanOptions(), everything}) {
+            std::string what = sample + (options.aircraft ? " with every option" : "") + " to " + c.format;
+            ImportResult first = ImportSample(sample, options);
+            std::vector<std::string> dropped;
+            std::string exported = ExportPlan(first.text, c.format, &dropped);
+            ASSERT_FALSE(exported.empty()) << what;
+            ImportResult second = ImportSource(exported, "exported", SourceFormat::Unknown, {});
+            EXPECT_EQ(second.format, c.source) << what;
+            const Plan &a = first.plan;
+            Plan &b = second.plan;
+
+            if (says(dropped, "are airports")) {
+                EXPECT_EQ(b.records.front().kind + b.records.back().kind, "APTAPT") << what;
+                b.records.front().kind = a.records.front().kind;
+                b.records.back().kind = a.records.back().kind;
+            }
+            EXPECT_EQ(waypoint_text(b, c.names), waypoint_text(a, c.names)) << what;
+            std::vector<const PlanRecord *> pa, pb;
+            for (const PlanRecord &r : a.records)
+                if (r.kind != "TOC" && r.kind != "TOD")
+                    pa.push_back(&r);
+            for (const PlanRecord &r : b.records)
+                if (r.kind != "TOC" && r.kind != "TOD")
+                    pb.push_back(&r);
+            ASSERT_EQ(pa.size(), pb.size()) << what;
+            bool frequencies = false;
+            for (size_t i = 0; i < pa.size(); ++i) {
+                EXPECT_NEAR(pa[i]->latitude, pb[i]->latitude, 0.01 / 3600) << what << " " << i;
+                EXPECT_NEAR(pa[i]->longitude, pb[i]->longitude, 0.01 / 3600) << what << " " << i;
+                frequencies = frequencies || pa[i]->frequency > 0;
+                if (c.frequencies) {
+                    EXPECT_EQ(pa[i]->frequency, pb[i]->frequency) << what << " " << i;
+                }
+            }
+            EXPECT_EQ(b.records.front().altitude, a.records.front().altitude) << what;
+            EXPECT_EQ(b.records.back().altitude, a.records.back().altitude) << what;
+
+            auto designator = [](const std::string &r) { return r.substr(0, r.find('/')); };
+            EXPECT_EQ(designator(b.departureRunway), designator(a.departureRunway)) << what;
+            if (c.wholeRunways) {
+                EXPECT_EQ(b.departureRunway, a.departureRunway) << what;
+            }
+            if (c.arrivalRunway) {
+                EXPECT_EQ(b.arrivalRunway, c.wholeRunways ? a.arrivalRunway : designator(a.arrivalRunway)) << what;
+            } else if (!a.arrivalRunway.empty()) {
+                EXPECT_TRUE(says(dropped, "the arrival runway")) << what;
+            }
+            if (!c.wholeRunways && options.departureRunway) {
+                EXPECT_TRUE(says(dropped, "runway's heading and length")) << what;
+            }
+
+            // The cruise altitude comes back unless dropped, or lowered to
+            // fit the header's rates when those are dropped.
+            if (!says(dropped, "cruise altitude") && !says(dropped, "speeds and rates")) {
+                EXPECT_EQ(b.cruiseAltitude, a.cruiseAltitude) << what;
+            }
+            if (c.header) {
+                EXPECT_EQ(b.aircraft, a.aircraft) << what;
+                EXPECT_EQ(std::vector<int>({b.climbSpeed, b.cruiseSpeed, b.descentSpeed, b.climbRate, b.descentRate}),
+                          std::vector<int>({a.climbSpeed, a.cruiseSpeed, a.descentSpeed, a.climbRate, a.descentRate}))
+                    << what;
+            } else if (options.aircraft) {
+                EXPECT_TRUE(says(dropped, "speeds and rates")) << what;
+                EXPECT_TRUE(says(dropped, "the aircraft")) << what;
+            }
+            bool named = std::any_of(pa.begin(), pa.end(), [](const PlanRecord *r) { return !r->name.empty(); });
+            if (!c.names && named) {
+                EXPECT_TRUE(says(dropped, "waypoint names")) << what;
+            }
+            if (!c.frequencies && frequencies) {
+                EXPECT_TRUE(says(dropped, "frequencies")) << what;
+            }
+            // Nothing dropped: the same plan, byte for byte.
+            if (dropped.empty()) {
+                EXPECT_EQ(second.text, first.text) << what;
+            } else {
+                EXPECT_NE(c.format, std::string("gpx")) << what << ": " << dropped.front();
+            }
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip, testing::Values("gpx", "fms", "xml-pln"),
-                         [](const testing::TestParamInfo<const char *> &info) {
-                             std::string n = info.param;
-                             return n == "xml-pln" ? std::string("xml_pln") : n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, RoundTrip,
+    testing::Values(Carried{"gpx", SourceFormat::Gpx, true, true, true, true, true},
+                    Carried{"fms", SourceFormat::Fms, false, true, false, false, false},
+                    Carried{"xml-pln", SourceFormat::XmlPln, true, true, false, false, false},
+                    Carried{"fs9-pln", SourceFormat::Fs9Pln, true, false, false, false, false},
+                    Carried{"ofp", SourceFormat::Ofp, true, true, false, false, true}),
+    [](const testing::TestParamInfo<Carried> &info) {
+        std::string n = info.param.format;
+        std::replace(n.begin(), n.end(), '-', '_');
+        return n;
+    });

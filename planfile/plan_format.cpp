@@ -1,7 +1,7 @@
 // Readers of the flight plan text: number rules, positions, header keys,
 // departure and arrival sections, runway fields and waypoint columns.
 // Stateless; every read stops at the text's terminating zero.
-#include "fmc/plan_format.h"
+#include "planfile/plan_format.h"
 
 #include <cmath>
 #include <cstring>
