@@ -119,7 +119,7 @@ GateVerdict RequestGate::Check(const GateRequest &r) const
         return refuse(403, "this server answers only to requests for " + origin_ + "/");
     const GatePath *path = nullptr;
     for (const GatePath &p : paths_)
-        if (p.path.back() == '/' ? r.path.rfind(p.path, 0) == 0 : r.path == p.path)
+        if (p.path.size() > 1 && p.path.back() == '/' ? r.path.rfind(p.path, 0) == 0 : r.path == p.path)
             path = &p;
     // The page may be opened from anywhere; everything else is the page's own.
     bool opening = r.method == "GET" && r.path == "/" && lower(r.fetchMode) == "navigate";

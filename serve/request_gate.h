@@ -23,7 +23,7 @@ struct GateVerdict {
 
 // The paths the server answers, and how each is taken.
 struct GatePath {
-    std::string path;    // exact, or a prefix when it ends in '/'
+    std::string path;    // exact, or a prefix when it ends in '/' ("/" itself is exact)
     bool post;           // changes the flight (POST); otherwise read (GET, HEAD)
     bool jsonBody;       // POST: the body is JSON
 };
