@@ -250,6 +250,7 @@ void FlightModel::stepLateral(double seconds)
 
 // Altitude hold flies toward the selected altitude and captures it; without
 // it the vertical speed is held, which after lift-off is the take-off climb.
+// With the autopilot off after that, the pilot levels off.
 void FlightModel::stepVertical(double seconds)
 {
     double altitude = altitudeFeet();
@@ -269,6 +270,8 @@ void FlightModel::stepVertical(double seconds)
         wanted = std::copysign(std::min(rate, std::fabs(gap) * CaptureGain), gap);
     } else if (takeoffClimb_) {
         wanted = InitialClimb;
+    } else if (!on(token::ApMaster) && !on(token::OnGround)) {
+        wanted = 0.0; // hand-flown: the pilot levels off and holds the altitude
     }
     verticalSpeed_ = approach(verticalSpeed_, wanted, VerticalAcceleration * seconds);
     altitude += verticalSpeed_ * seconds / 60.0;

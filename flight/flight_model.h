@@ -22,6 +22,9 @@
 //                    (or the selected Mach in Mach hold), never below the
 //                    minimum flying speed once airborne and never past the
 //                    aircraft's limits; without it the speed is held.
+// With the autopilot off (after the take-off climb) the aircraft is flown
+// by hand as a pilot holds it: wings level on its heading, level at its
+// altitude, at its speed (the autothrottle still flies the selected one).
 // On the ground the autothrottle gives take-off thrust; the aircraft rolls
 // along its heading and lifts off at 150 kt.
 //

@@ -3,6 +3,8 @@
 // flight. State: none beyond the run.
 #include "flight/fly.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +36,7 @@
 #include "simhost/module_loader.h"
 #include "simhost/numbers.h"
 #include "simhost/render.h"
+#include "simhost/run_blocks.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 #include "flight/track_plot.h"
@@ -210,21 +213,11 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
     return write_picture(path, canvas, written);
 }
 
-// A flight of its own: unless GAUGE_SHM_PREFIX says otherwise, the gauges'
-// named blocks take a prefix of this process, so that the flight shares no
-// block with another flight, a block left behind by a program that died, or
-// any other program. `simhost run` keeps the machine's names, where partner
-// programs meet the gauges. (Linux, where the prefix applies.)
-void use_private_block_names()
-{
-#if !defined(_WIN32)
-    if (std::getenv("GAUGE_SHM_PREFIX") == nullptr) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "fly%ld_", (long)getpid());
-        setenv("GAUGE_SHM_PREFIX", prefix, 1);
-    }
-#endif
-}
+// Ctrl-C or SIGTERM ends the flight as its end would: the outputs written,
+// the gauges killed (the FMC saves its state) and their blocks released.
+std::atomic<bool> Interrupted{false};
+
+void on_interrupt(int) { Interrupted.store(true); }
 
 // The gauges' named blocks are the machine's. The FMC makes its plan block
 // under a name nobody holds, but the panel shares a "NDPassData" block that
@@ -277,10 +270,13 @@ void FlyHelp(std::FILE *out)
                  "            its ground speed follows from its true airspeed and the wind\n"
                  "  -h, --help  this help\n"
                  "\n"
-                 "Exit status: 0 the route ended at the destination; 1 it did not; 2 a usage\n"
-                 "or setup error (a plan that cannot be read or does not check, gauges not\n"
-                 "found, a plan the FMC does not list or cannot open), or an output that\n"
-                 "cannot be written.\n",
+                 "Ctrl-C or SIGTERM ends the flight early: the outputs are written with the\n"
+                 "flight so far and the gauges are killed (the FMC saves its state).\n"
+                 "\n"
+                 "Exit status: 0 the route ended at the destination; 1 it did not (or the\n"
+                 "flight was interrupted); 2 a usage or setup error (a plan that cannot be\n"
+                 "read or does not check, gauges not found, a plan the FMC does not list or\n"
+                 "cannot open), or an output that cannot be written.\n",
                  FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
 }
 
@@ -323,7 +319,12 @@ int FlyCommand(int argc, char **argv)
         return 2;
     fs::current_path(work, ignored);
     set_time_scale(o.scale);
-    use_private_block_names(); // before any block is named
+    // A flight of its own blocks, named before any block is; those of runs
+    // that died are removed.
+    UsePrivateBlockNames("fly");
+    ReclaimDeadRunBlocks();
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
 
     // The aircraft on the departure, facing along its runway, before the
     // gauges read it.
@@ -382,6 +383,7 @@ int FlyCommand(int argc, char **argv)
     setup.limitSeconds = limit * 60.0;
     setup.liveProgress = terminal_output();
     setup.terminalColumns = terminal_columns();
+    setup.stop = &Interrupted;
     FlightRecord record;
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
@@ -407,6 +409,9 @@ int FlyCommand(int argc, char **argv)
                },
                &written);
 
+    if (record.interrupted)
+        std::fprintf(stderr, "simhost fly: interrupted after %s simulated; the outputs hold the flight so far\n",
+                     ClockText(record.simulatedSeconds).c_str());
     std::printf("\n%s\n", FlightTable(plan, record).c_str());
     std::printf("written:\n");
     for (const std::string &path : written)

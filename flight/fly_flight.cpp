@@ -138,6 +138,10 @@ bool observe(Watch &w, double time, double wall)
         w.record.timedOut = true;
         w.route.endAt = time;
     }
+    if (w.setup.stop != nullptr && w.setup.stop->load()) {
+        w.record.interrupted = true;
+        w.route.endAt = time;
+    }
     bool over = w.route.endAt >= 0.0 && time >= w.route.endAt;
     progress(w, time, wall, over);
     return !over;

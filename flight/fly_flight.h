@@ -6,6 +6,7 @@
 // record and pictures, owned by the caller.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "simhost/canvas.h"
@@ -23,6 +24,7 @@ struct FlightSetup {
     double limitSeconds = 0.0;   // simulated: the flight stops here if the route has not ended
     bool liveProgress = false;   // rewrite one progress line in place (a terminal)
     int terminalColumns = 80;    // the terminal's width, which the live line keeps within
+    const std::atomic<bool> *stop = nullptr; // set: the flight ends at the next frame (an interrupt)
 };
 
 struct FlightPictures {

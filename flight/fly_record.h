@@ -65,6 +65,7 @@ struct FlightRecord {
     double largestLagSeconds = 0.0; // simulated seconds the host fell behind the time scale
     double largestLagAt = 0.0;
     bool timedOut = false;
+    bool interrupted = false; // ended early by Ctrl-C or SIGTERM
 };
 
 // "hh:mm:ss" of simulated seconds.
@@ -82,3 +83,10 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
 // true airspeed, ground speed, track and Mach follow at the end), written
 // as the event log is.
 bool WriteTrackCsv(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
+
+// The two files' header lines, and the line of one event or sample, for a
+// writer that adds to them as the flight goes on.
+std::string EventLogHeader();
+std::string EventLogLine(const LoggedEvent &event);
+std::string TrackCsvHeader();
+std::string TrackCsvLine(const TrackSample &sample);

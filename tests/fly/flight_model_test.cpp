@@ -392,3 +392,37 @@ TEST(FlightModel, StallWarningBelowTheWarningSpeedInFlight)
 }
 
 } // namespace
+
+// The autopilot turned off in a climb hands the aircraft to the pilot, who
+// levels off and holds heading, altitude and speed; engaged again, the
+// autopilot climbs on to the selected altitude. The same in the take-off
+// climb.
+TEST(FlightModel, AutopilotOffInAClimbLevelsOffAndHolds)
+{
+    Aircraft a;
+    a.cruise();
+    a[token::SelectedAltitude] = 20000.0;
+    a.fly(30.0);
+    ASSERT_GT(a.model.verticalSpeed(), 1000.0);
+    a.model.keyEvent(0x1002C, 0); // AP off
+    a.fly(30.0);
+    double level = a.model.altitudeFeet(), heading = a[token::Heading], speed = a[token::Airspeed];
+    EXPECT_EQ(a.model.verticalSpeed(), 0.0);
+    a.fly(300.0);
+    EXPECT_EQ(a.model.altitudeFeet(), level);
+    EXPECT_EQ(a[token::Heading], heading);
+    EXPECT_EQ(a[token::Airspeed], speed);
+    a.model.keyEvent(0x1002C, 0); // AP on
+    a.fly(30.0);
+    EXPECT_GT(a.model.altitudeFeet(), level + 300.0);
+
+    Aircraft t;
+    t.model.placeOnGround(0.0, 0.0, 0.0, 90.0);
+    t[token::ApMaster] = 1.0;
+    t.model.keyEvent(0x10144, 0); // A/THR: the take-off roll
+    t.fly(60.0);
+    ASSERT_GT(t.model.verticalSpeed(), 1000.0); // the take-off climb
+    t.model.keyEvent(0x1002C, 0);
+    t.fly(30.0);
+    EXPECT_EQ(t.model.verticalSpeed(), 0.0);
+}
