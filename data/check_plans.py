@@ -6,9 +6,12 @@ substring search for keys, values up to the LF less their last character,
 105-byte record strides after "[WAYPOINTS]" CR LF, fixed columns, the
 leading-integer and decimal-number rules) and then held against what its
 numbers must mean: cumulative great-circle distances on a 3438 NM earth,
-true initial courses, elapsed times at the header's speeds, a climb to
-cruise and a descent to the destination, airport idents that let the ROUTE
-page find the ATIS frequencies.  A small table of spoiled copies of a good
+true initial courses, elapsed times at the ground speeds of the header's
+indicated speeds, a climb to cruise and a descent to the destination that
+the FMC flies (vertical_profile.py: speeds an A320 flies, every descent leg
+within the header's rate, no long level flight, EXEC ending 700 to 1300 ft
+above the field), airport idents that let the ROUTE page find the ATIS
+frequencies.  A small table of spoiled copies of a good
 plan shows that each rule catches what it is meant to catch.
 
     python3 data/check_plans.py [FOLDER]
@@ -21,6 +24,8 @@ import math
 import os
 import re
 import sys
+
+import vertical_profile as profile
 
 EARTH_RADIUS_NM = 3438.0
 RECORD_BYTES = 105
@@ -296,13 +301,28 @@ def check_plan(name, data, source=None):
             or alts[tod:] != sorted(alts[tod:], reverse=True)):
         raise Problem("altitudes do not climb, cruise and descend: %r" % alts)
 
-    # Times: climb speed to the TOC, cruise speed to the TOD, descent after.
+    # The vertical profile as the FMC flies it.
+    for n, r in enumerate(rows):
+        r["turn"] = 0.0
+        if 0 < n < last:
+            a, b = rows[n - 1], rows[n + 1]
+            r["turn"] = angle_between(initial_bearing((a["lat"], a["lon"]), (r["lat"], r["lon"])),
+                                      initial_bearing((r["lat"], r["lon"]), (b["lat"], b["lon"])))
+    fig = dict(cruise_altitude=cruise_alt, climb_speed=perf["CLIMB_SPEED="],
+               cruise_speed=perf["CRUISE_SPEED="], descent_speed=perf["DESCENT_SPEED="],
+               climb_rate=perf["CLIMB_RATE="], descent_rate=perf["DESCENT_RATE="])
+    for record, text in profile.judge_profile(fig, rows, toc, tod):
+        raise Problem("profile: %s%s" % ("" if record is None else "record %d: " % record, text))
+
+    # Times: climb speed to the TOC, cruise speed to the TOD, descent after,
+    # each as the ground speed it gives at the leg's altitude.
     minutes = 0.0
     for n, r in enumerate(rows):
         if n:
             speed = (perf["CLIMB_SPEED="] if n <= toc else
                      perf["CRUISE_SPEED="] if n <= tod else perf["DESCENT_SPEED="])
-            minutes += (r["dist"] - rows[n - 1]["dist"]) / speed * 60.0
+            minutes += profile.leg_minutes(r["dist"] - rows[n - 1]["dist"], speed,
+                                           rows[n - 1]["alt"], r["alt"])
         written = r["hours"] * 60 + r["minutes"]
         if abs(written - minutes) > 0.5 + 0.05:
             raise Problem("record %d: time %02d:%02d, %.1f minutes planned"
@@ -397,7 +417,11 @@ SPOILERS = [
     ("LF-only line ends", lambda d: d.replace(b"\r\n", b"\n"), "CR LF"),
     ("blank line after the last record", lambda d: d + b"\r\n", "whole number"),
     ("final CR LF missing", lambda d: d[:-2], "CR LF"),
-    ("header key missing", lambda d: d.replace(b"DESCENT_SPEED=280\r\n", b""), "missing"),
+    ("header key missing", lambda d: d.replace(b"DESCENT_SPEED=250\r\n", b""), "missing"),
+    ("descent speed past the limit below 10000 ft",
+     lambda d: d.replace(b"DESCENT_SPEED=250", b"DESCENT_SPEED=280"), "250 kt"),
+    ("descent rate the waypoints do not keep",
+     lambda d: d.replace(b"DESCENT_RATE=1700", b"DESCENT_RATE=1000"), "profile"),
     ("header value in flight levels",
      lambda d: d.replace(b"CRUISE_ALTITUDE=17000", b"CRUISE_ALTITUDE=FL170"), "positive integer"),
     ("course of record 2", lambda d: _poke(d, 2, 82, b"000"), "course"),

@@ -36,14 +36,18 @@ Conventions the generator keeps, and why:
   itself uses.  Courses are true initial great-circle bearings, rounded to
   whole degrees, written 001-360.  Record 0 carries the departure runway's
   true heading.
-* Elapsed times treat the header speeds as ground speeds: climb speed on
-  every leg up to the TOC record, cruise speed up to the TOD record, descent
-  speed after it.
-* Planned altitudes follow the header's climb and descent rates at those
-  speeds from the departure elevation up to cruise and from cruise down to
-  the arrival elevation, rounded to 100 ft.  The autopilot guidance selects
-  the TO waypoint's altitude, so a waypoint's altitude is the altitude the
-  aircraft should have when it gets there.
+* The header's speeds are indicated airspeeds.  Elapsed times use the
+  ground speed each gives at the leg's altitude (standard atmosphere, calm
+  air): climb speed on every leg up to the TOC record, cruise speed up to
+  the TOD record, descent speed after it.
+* The vertical profile is the one the FMC flies (vertical_profile.py, the
+  plan tool's rules): TOC where the climb reaches the cruise altitude, TOD
+  where the FMC's start of the descent meets the path that ends 950 ft
+  above the arrival field 3 NM before it, every waypoint on those paths,
+  rounded to 100 ft.  The autopilot guidance selects the TO waypoint's
+  altitude, so a waypoint's altitude is the altitude the aircraft should
+  have when it gets there.  The cruise speed is Mach 0.78 (at most 300 kt,
+  250 kt where the FMC flies it below 10,000 ft).
 * Frequencies are written in MHz with two decimals.  ATIS frequencies on the
   25 kHz raster (127.125) are cut to two decimals (127.12), as the radios of
   the simulator show them; "000.00" stands for none.  NDB frequencies are
@@ -62,6 +66,8 @@ import os
 import sys
 from collections import namedtuple
 
+import vertical_profile as profile
+
 EARTH_RADIUS_NM = 3438.0
 FIELDS_WIDTH = 103                  # characters of columns in a record
 RECORD_BYTES = FIELDS_WIDTH + 2     # and the CR LF that ends it
@@ -73,7 +79,7 @@ Airport = namedtuple("Airport", "ident name lat lon elevation_ft atis_khz runway
 Fix = namedtuple("Fix", "kind ident name freq_khz lat lon")
 Route = namedtuple(
     "Route",
-    "aircraft cruise_speed cruise_altitude climb_rate descent_rate "
+    "aircraft cruise_altitude climb_rate descent_rate "
     "climb_speed descent_speed departure arrival fixes")
 
 
@@ -95,7 +101,7 @@ ROUTES = {
     # coast to Oceanside and south to Mission Bay, next to San Diego.  No
     # turn exceeds 90 degrees.  Cruise at FL170, about 300 kt indicated.
     "KLAX-KSAN": Route(
-        A320, 400, 17000, 2000, 1800, 290, 280,
+        A320, 17000, 2000, 1700, 250, 250,
         Airport("KLAX", "LOS ANGELES INTL", 33.942501, -118.407997, 125,
                 133800, Runway("25R", 263, 12923)),
         Airport("KSAN", "SAN DIEGO INTL", 32.733601, -117.190002, 17,
@@ -110,7 +116,7 @@ ROUTES = {
     # Seaford, over the Channel to Abbeville and down to Roissy, landing
     # on the outer northern runway 27R.
     "EGLL-LFPG": Route(
-        A320, 440, 25000, 2000, 1800, 290, 280,
+        A320, 26000, 2000, 1700, 250, 250,
         Airport("EGLL", "LONDON HEATHROW", 51.477500, -0.461389, 83,
                 113750, Runway("09R", 90, 12001)),
         Airport("LFPG", "PARIS CHARLES DE GAULLE", 49.009722, 2.547778, 392,
@@ -124,7 +130,7 @@ ROUTES = {
     # Across the 180th meridian: Nadi to Apia via the Nausori VOR and the
     # Matei NDB on Taveuni, which lies just east of the date line.
     "NFFN-NSFA": Route(
-        A320, 450, 37000, 2000, 1800, 290, 280,
+        A320, 37000, 2000, 1700, 250, 250,
         Airport("NFFN", "NADI INTL", -17.761822, 177.437843, 59,
                 127900, Runway("02", 38, 10739)),
         Airport("NSFA", "FALEOLO INTL", -13.830000, -172.007996, 58,
@@ -137,7 +143,7 @@ ROUTES = {
     # The longer continental route: New York Kennedy to Miami down the
     # east coast high-altitude VORs, landing on runway 09.
     "KJFK-KMIA": Route(
-        A320, 450, 35000, 2000, 1800, 290, 280,
+        A320, 35000, 2000, 1700, 250, 250,
         Airport("KJFK", "JOHN F KENNEDY INTL", 40.639447, -73.779317, 13,
                 115100, Runway("22R", 211, 12079)),
         Airport("KMIA", "MIAMI INTL", 25.793200, -80.290604, 8,
@@ -196,6 +202,11 @@ def point_between(a, b, fraction):
     lat = math.degrees(math.atan2(z, math.hypot(x, y)))
     lon = math.degrees(math.atan2(y, x))
     return lat, lon
+
+
+def angle_between(a, b):
+    d = abs(a - b) % 360.0
+    return 360.0 - d if d > 180.0 else d
 
 
 def whole_course(bearing):
@@ -261,8 +272,9 @@ def cumulative(points):
     return out
 
 
-def insert_at_distance(points, along, kind, name):
-    """Insert a point 'along' NM from the start, on the leg that holds it."""
+def insert_at_distance(points, along, kind, name, clearance):
+    """Insert a point 'along' NM from the start, on the leg that holds it,
+    at least `clearance` NM from either end of that leg."""
     cum = cumulative(points)
     for i in range(len(points) - 1):
         if cum[i] < along < cum[i + 1]:
@@ -271,9 +283,9 @@ def insert_at_distance(points, along, kind, name):
             p = point_between((a["lat"], a["lon"]), (b["lat"], b["lon"]), f)
             # A marker on top of a waypoint would make a leg of no length,
             # which the guidance cannot sequence sensibly.
-            if min(along - cum[i], cum[i + 1] - along) < 2.0:
-                raise ValueError("%s within 2 NM of %s or %s"
-                                 % (kind, a["ident"], b["ident"]))
+            if min(along - cum[i], cum[i + 1] - along) < clearance - 1e-9:
+                raise ValueError("%s within %.0f NM of %s or %s"
+                                 % (kind, clearance, a["ident"], b["ident"]))
             points.insert(i + 1, waypoint(kind, "*****", name, 0, p))
             return i + 1
     raise ValueError("%s at %.1f NM is not on the route" % (kind, along))
@@ -286,21 +298,24 @@ def build_plan(route):
                  for f in route.fixes]
               + [waypoint("APT", arr.ident, arr.name, arr.atis_khz, (arr.lat, arr.lon))])
 
-    total = cumulative(points)[-1]
-    climb_nm = ((route.cruise_altitude - dep.elevation_ft) / route.climb_rate
-                * route.climb_speed / 60.0)
-    descent_nm = ((route.cruise_altitude - arr.elevation_ft) / route.descent_rate
-                  * route.descent_speed / 60.0)
-    if climb_nm + descent_nm >= total:
-        raise ValueError("no cruise: climb %.1f NM and descent %.1f NM on %.1f NM"
-                         % (climb_nm, descent_nm, total))
-    insert_at_distance(points, climb_nm, "TOC", "TOP OF CLIMB")
-    insert_at_distance(points, total - descent_nm, "TOD", "TOP OF DESCENT")
-    toc = next(i for i, p in enumerate(points) if p["kind"] == "TOC")
-    tod = next(i for i, p in enumerate(points) if p["kind"] == "TOD")
+    distances = cumulative(points)
+    turns = [0.0] + [angle_between(
+        initial_bearing((a["lat"], a["lon"]), (b["lat"], b["lon"])),
+        initial_bearing((b["lat"], b["lon"]), (c["lat"], c["lon"])))
+        for a, b, c in zip(points, points[1:], points[2:])] + [0.0]
+    total = distances[-1]
+    fig, toc_nm, tod_nm, altitude = profile.place_profile(
+        distances, turns, dep.elevation_ft, arr.elevation_ft,
+        dict(cruise_altitude=route.cruise_altitude, climb_speed=route.climb_speed,
+             descent_speed=route.descent_speed, climb_rate=route.climb_rate,
+             descent_rate=route.descent_rate),
+        angle_between(dep.runway.heading,
+                      initial_bearing((points[0]["lat"], points[0]["lon"]),
+                                      (points[1]["lat"], points[1]["lon"]))))
+    toc = insert_at_distance(points, toc_nm, "TOC", "TOP OF CLIMB", profile.TOC_CLEAR_NM)
+    tod = insert_at_distance(points, tod_nm, "TOD", "TOP OF DESCENT", profile.TOD_CLEAR_NM)
 
     cum = cumulative(points)
-    total = cum[-1]
     minutes = 0.0
     for i, p in enumerate(points):
         p["distance"] = cum[i]
@@ -311,21 +326,19 @@ def build_plan(route):
             prev = points[i - 1]
             p["course"] = whole_course(initial_bearing((prev["lat"], prev["lon"]),
                                                        (p["lat"], p["lon"])))
-            speed = (route.climb_speed if i <= toc
-                     else route.cruise_speed if i <= tod
-                     else route.descent_speed)
-            minutes += (cum[i] - cum[i - 1]) / speed * 60.0
             if i == len(points) - 1:
                 p["altitude"] = arr.elevation_ft
-            elif toc <= i <= tod:
+            elif i in (toc, tod):
                 p["altitude"] = route.cruise_altitude
             else:
-                up = dep.elevation_ft + route.climb_rate * cum[i] / route.climb_speed * 60.0
-                down = (arr.elevation_ft
-                        + route.descent_rate * (total - cum[i]) / route.descent_speed * 60.0)
-                p["altitude"] = int(round(min(up, down, route.cruise_altitude) / 100.0)) * 100
+                p["altitude"] = int(profile._round(altitude(cum[i]), 100))
+            speed = (fig["climb_speed"] if i <= toc
+                     else fig["cruise_speed"] if i <= tod
+                     else fig["descent_speed"])
+            minutes += profile.leg_minutes(cum[i] - cum[i - 1], speed, prev["altitude"],
+                                           p["altitude"])
         p["minutes"] = int(math.floor(minutes + 0.5))
-    return points
+    return fig, points
 
 
 def render(route):
@@ -333,13 +346,13 @@ def render(route):
     dep, arr = route.departure, route.arrival
     if len(route.aircraft) > AIRCRAFT_TEXT_MAX:
         raise ValueError("aircraft text too long: %r" % route.aircraft)
-    points = build_plan(route)
+    fig, points = build_plan(route)
     if len(points) > MAX_RECORDS:
         raise ValueError("%d records, at most %d" % (len(points), MAX_RECORDS))
 
     lines = [
         "AIRCRAFT=%s" % route.aircraft,
-        "CRUISE_SPEED=%d" % route.cruise_speed,
+        "CRUISE_SPEED=%d" % fig["cruise_speed"],
         "CRUISE_ALTITUDE=%d" % route.cruise_altitude,
         "CLIMB_RATE=%d" % route.climb_rate,
         "DESCENT_RATE=%d" % route.descent_rate,

@@ -125,6 +125,8 @@ void fly_one(const CorpusOptions &o, Outcome *out, int job)
     std::string fly = o.gauges.empty() ? "unset SIMHOST_GAUGE_DIR; " : "";
     fly += "GAUGE_SHM_PREFIX=" + shell_word(prefix) + " " + shell_word(o.simhost) + " fly --time simulated" +
            " --plan " + shell_word(plan.string()) + " --out " + shell_word(folder.string());
+    if (!r.wind.empty())
+        fly += " --wind " + shell_word(r.wind);
     if (!o.gauges.empty()) {
         fly += " --gauges ";
         fly += shell_word(o.gauges);
@@ -155,21 +157,35 @@ std::string report(const std::vector<Outcome> &outcomes, double wall)
     md << "# Flight corpus\n\n"
        << "Every route imported with `fmcplan import` and flown with `simhost fly --time simulated`. "
        << "A route passes when every waypoint between its ends was sequenced in order, EXEC ended within "
-       << "3 NM of the destination, the FMC showed no fault, and the track stayed within the route's own "
-       << "limit of the planned route.\n\n"
+       << "3 NM of the destination, the FMC showed no fault, the track stayed within the route's own "
+       << "limit of the planned route, and the flight reached the destination in three dimensions: at the "
+       << "end of EXEC 500 to 1,500 ft above the field and no faster than 250 kt, never faster than 250 kt "
+       << "below 10,000 ft, and no overspeed. Speeds are indicated airspeeds.\n\n"
        << passed << " of " << outcomes.size() << " routes passed; the whole run took ";
     char text[64];
     std::snprintf(text, sizeof text, "%.1f s", wall);
     md << text << " of wall time.\n\n"
-       << "| Route | Format | Records | Sequenced in order | EXEC ended | Largest distance (limit) NM | "
-          "Flown | Wall s | Result | Track |\n"
-       << "|---|---|---|---|---|---|---|---|---|---|\n";
+       << "| Route | Format | Wind | Records | Sequenced in order | EXEC ended | Above the field ft | "
+          "Speed at end kt | Fastest below 10,000 ft kt | Overspeed | Longest level in descent s | "
+          "Largest distance (limit) NM | Flown | Wall s | Result | Track |\n"
+       << "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n";
     for (const Outcome &o : outcomes) {
         const FlightFigures &f = o.figures;
         std::snprintf(text, sizeof text, "%.2f", o.wallSeconds);
-        md << "| " << o.name << " | " << o.format << " | " << o.planRecords << " | "
+        auto whole = [](double v) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.0f", v);
+            return std::string(t);
+        };
+        md << "| " << o.name << " | " << o.format << " | " << (o.route.wind.empty() ? "calm" : o.route.wind)
+           << " | " << o.planRecords << " | "
            << (f.summaryRead ? std::to_string(f.sequenced) + " of " + std::to_string(f.between) : "-")
            << " | " << (f.execEnded ? figure(f.execEndNm) + " NM from " + f.execEndAt : "no") << " | "
+           << (f.endFigures ? whole(f.heightAboveFieldFt) : "-") << " | "
+           << (f.endFigures ? whole(f.speedAtEndKt) : "-") << " | "
+           << (f.fastestBelowLimitKt > 0 ? whole(f.fastestBelowLimitKt) : "-") << " | "
+           << (f.overspeed.empty() ? "-" : f.overspeed) << " | "
+           << (f.summaryRead ? whole(f.longestLevelSeconds) : "-") << " | "
            << figure(f.largestNm) << " (" << figure(o.route.limitNm) << ") | "
            << (f.timeFlown.empty() ? "-" : f.timeFlown) << " | " << text << " | "
            << (o.failure.empty() ? "pass" : "**FAIL**: " + o.failure) << " | [track](" << o.name
@@ -202,6 +218,18 @@ bool ReadRouteList(const std::string &path, std::vector<CorpusRoute> *routes, st
         CorpusRoute r;
         r.line = number;
         char *end = nullptr;
+        if (fields.size() == 5) {
+            // The wind column: "calm" or DIR/KT.
+            std::string wind = trim(fields[2]);
+            fields.erase(fields.begin() + 2);
+            size_t slash = wind.find('/');
+            if (wind != "calm" &&
+                (slash == std::string::npos || slash == 0 || slash + 1 == wind.size() ||
+                 wind.find_first_not_of("0123456789./") != std::string::npos))
+                fields.clear();
+            else if (wind != "calm")
+                r.wind = wind;
+        }
         if (fields.size() == 4) {
             r.file = trim(fields[0]);
             std::string limit = trim(fields[1]);
@@ -216,7 +244,7 @@ bool ReadRouteList(const std::string &path, std::vector<CorpusRoute> *routes, st
             }
         }
         *why = path + ":" + std::to_string(number) +
-               ": not \"DEP-ARR.ext | LIMIT NM | import options | why that limit\"";
+               ": not \"DEP-ARR.ext | LIMIT NM | calm or DIR/KT | import options | why that limit\"";
         return false;
     }
     return true;
@@ -244,6 +272,25 @@ FlightFigures ReadSummary(const std::string &text)
     f.timeFlown = flown.substr(0, flown.find(' '));
     f.result = line_after(text, "result: ");
     f.fault = line_after(text, "FMC fault: ");
+    // "1,314 ft above the field (KSAN, 17 ft), 280 kt": the thousands
+    // separators dropped before the numbers are read.
+    auto number = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+        return std::strtod(text.c_str(), nullptr);
+    };
+    std::string end = line_after(text, "at the end of EXEC: ");
+    size_t above = end.find(" ft above the field");
+    size_t kt = end.rfind("), ");
+    if (above != std::string::npos && kt != std::string::npos) {
+        f.endFigures = true;
+        f.heightAboveFieldFt = number(end.substr(0, above));
+        f.speedAtEndKt = number(end.substr(kt + 3));
+    }
+    f.fastestBelowLimitKt = number(line_after(text, "fastest below 10,000 ft: "));
+    std::string overspeed = line_after(text, "overspeed: ");
+    f.overspeed = overspeed == "none" ? overspeed : overspeed.substr(0, overspeed.find(' '));
+    f.longestLevelSeconds = number(line_after(text, "longest level in the descent: "));
+    f.wind = line_after(text, "wind: ");
     return f;
 }
 
@@ -298,8 +345,13 @@ int RunCorpus(const CorpusOptions &o)
             fly_one(o, &outcomes[i], job);
             std::lock_guard<std::mutex> held(printing);
             const Outcome &r = outcomes[i];
-            std::printf("%s %-10s %6.2f s  %s\n", r.failure.empty() ? "ok  " : "FAIL", r.name.c_str(),
-                        r.wallSeconds, r.failure.empty() ? r.figures.timeFlown.c_str() : r.failure.c_str());
+            const FlightFigures &f = r.figures;
+            std::printf("%s %-10s %6.2f s  %s  %5.0f ft above the field, %3.0f kt, fastest below 10,000 ft %3.0f kt, "
+                        "overspeed %s, level in descent %3.0f s%s%s\n",
+                        r.failure.empty() ? "ok  " : "FAIL", r.name.c_str(), r.wallSeconds,
+                        f.timeFlown.empty() ? "-" : f.timeFlown.c_str(), f.heightAboveFieldFt, f.speedAtEndKt,
+                        f.fastestBelowLimitKt, f.overspeed.empty() ? "-" : f.overspeed.c_str(),
+                        f.longestLevelSeconds, r.failure.empty() ? "" : ": ", r.failure.c_str());
             std::fflush(stdout);
         }
     };

@@ -1,6 +1,7 @@
 // The flight corpus runner: every route of a route list (routes.txt beside
 // the route files: file, the largest distance from the route its flight may
-// show, `fmcplan import` options, and why that limit) is imported with
+// show, the wind it is flown in, `fmcplan import` options, and why that
+// limit) is imported with
 // fmcplan and flown with `simhost fly --time simulated`, several at once;
 // each flight's summary is held against what a flight must do, and a
 // report in Markdown is written with one row per route. State: none beyond
@@ -13,14 +14,16 @@
 struct CorpusRoute {
     std::string file;    // the route file, relative to the route folder
     double limitNm = 0;  // largest distance from the route allowed
+    std::string wind;    // "DIR/KT" for `simhost fly --wind`; empty: calm
     std::vector<std::string> importOptions;
     std::string reason;  // why that limit
     int line = 0;        // in the route list
 };
 
-// Reads a route list: "FILE | LIMIT | OPTIONS | REASON" a line, `#`
-// comments and blank lines skipped. False with "LIST:LINE: what" in `why`
-// for a line it cannot read.
+// Reads a route list: "FILE | LIMIT | WIND | OPTIONS | REASON" a line (WIND
+// "calm" or DIR/KT; a line without it is flown calm), `#` comments and
+// blank lines skipped. False with "LIST:LINE: what" in `why` for a line it
+// cannot read.
 bool ReadRouteList(const std::string &path, std::vector<CorpusRoute> *routes, std::string *why);
 
 // What a flight's summary.txt says, as far as the checks need it.
@@ -35,13 +38,22 @@ struct FlightFigures {
     std::string timeFlown;          // hh:mm:ss simulated
     std::string result;             // the summary's result line
     std::string fault;              // the FMC's fault report, "none" without one
+    // The flight in three dimensions, at the end of EXEC and on the way.
+    bool endFigures = false;
+    double heightAboveFieldFt = 0, speedAtEndKt = 0;
+    double fastestBelowLimitKt = 0;  // 0: never airborne below 10,000 ft
+    std::string overspeed;           // "none", or how long
+    double longestLevelSeconds = 0;  // in the descent
+    std::string wind;                // "calm" or DIR/KT
 };
 
 FlightFigures ReadSummary(const std::string &text);
 
 // The checks of one flight: every waypoint sequenced in order, EXEC ended
 // within 3 NM of the destination, no fault, the largest distance within the
-// route's limit. Empty when it passed; otherwise what failed, "; " between.
+// route's limit, and the flight's own result "destination reached" (which
+// holds the three-dimensional judgement). Empty when it passed; otherwise
+// what failed, "; " between.
 std::string CheckFlight(const FlightFigures &f, const std::string &destination, double limitNm);
 
 struct CorpusOptions {

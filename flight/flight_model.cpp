@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "navmath/atmosphere.h"
+
 namespace simhost {
 
 namespace {
@@ -42,7 +44,8 @@ constexpr double SnapVerticalSpeed = 60.0;
 double wrap360(double d)
 {
     d = std::fmod(d, 360.0);
-    return d < 0.0 ? d + 360.0 : d;
+    d = d < 0.0 ? d + 360.0 : d;
+    return d >= 360.0 ? 0.0 : d; // a tiny negative angle rounds up to 360
 }
 
 double wrap180(double d)
@@ -58,15 +61,18 @@ double approach(double value, double target, double step)
     return std::max(value - step, target);
 }
 
-// The speed of sound in knots at an altitude in feet (standard atmosphere;
-// constant above the tropopause).
-double soundSpeed(double feet)
-{
-    double f = std::clamp(1.0 - 6.8756e-6 * feet, 0.7519, 1.1);
-    return 661.47 * std::sqrt(f);
-}
+constexpr double EarthRadiusNm = 10800.0 / Pi; // a nautical mile is a minute of arc
+constexpr double SpeedSnap = 0.05;           // knots past the limit still taken as at it
+
+double radians(double d) { return d * Pi / 180.0; }
+double degrees(double r) { return r * 180.0 / Pi; }
 
 } // namespace
+
+double SpeedLimitAt(double altitudeFt)
+{
+    return std::min(MaxOperatingSpeed, navmath::IndicatedFromMach(MaxOperatingMach, altitudeFt));
+}
 
 FlightModel::FlightModel(VariableAccess vars) : vars_(std::move(vars)) {}
 
@@ -95,6 +101,7 @@ void FlightModel::publishClock()
     publishedMinutes_ = std::floor(std::fmod(day, 3600.0) / 60.0);
     setVar(token::ClockHours, publishedHours_);
     setVar(token::ClockMinutes, publishedMinutes_);
+    setVar(token::ClockSeconds, std::floor(std::fmod(day, 60.0)));
 }
 
 // The first step takes the position and clock from the variables; later a
@@ -126,6 +133,7 @@ void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt
     groundFt_ = elevationFt;
     takeoffClimb_ = climbThrust_ = false;
     verticalSpeed_ = turnRate_ = speedBrake_ = 0.0;
+    overspeed_ = Overspeed();
     publishPosition();
     setVar(token::Altitude, elevationFt * MetresPerFoot);
     setVar(token::Heading, wrap360(headingDeg));
@@ -142,6 +150,7 @@ void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt
     setVar(token::YawDamper, 1.0);
     setVar(token::SelectedAltitude, std::round(elevationFt / 100.0) * 100.0 / feetPerDisplayUnit());
     setVar(token::SelectedMach, 0.78);
+    publishAirData();
     if (!started_) {
         double hours = var(token::ClockHours), minutes = var(token::ClockMinutes);
         clockBase_ = hours * 3600.0 + minutes * 60.0 - clock_;
@@ -191,6 +200,7 @@ void FlightModel::substep(double seconds)
         stepVertical(seconds);
         stepSpeed(seconds);
     }
+    publishAirData();
     move(seconds);
     bool lowSpeed = !on(token::OnGround) && var(token::Airspeed) < StallWarningSpeed;
     setVar(token::StallWarning, lowSpeed ? 1.0 : 0.0);
@@ -240,6 +250,7 @@ void FlightModel::stepLateral(double seconds)
 
 // Altitude hold flies toward the selected altitude and captures it; without
 // it the vertical speed is held, which after lift-off is the take-off climb.
+// With the autopilot off after that, the pilot levels off.
 void FlightModel::stepVertical(double seconds)
 {
     double altitude = altitudeFeet();
@@ -259,6 +270,8 @@ void FlightModel::stepVertical(double seconds)
         wanted = std::copysign(std::min(rate, std::fabs(gap) * CaptureGain), gap);
     } else if (takeoffClimb_) {
         wanted = InitialClimb;
+    } else if (!on(token::ApMaster) && !on(token::OnGround)) {
+        wanted = 0.0; // hand-flown: the pilot levels off and holds the altitude
     }
     verticalSpeed_ = approach(verticalSpeed_, wanted, VerticalAcceleration * seconds);
     altitude += verticalSpeed_ * seconds / 60.0;
@@ -270,30 +283,124 @@ void FlightModel::stepVertical(double seconds)
     setVar(token::Altitude, altitude * MetresPerFoot);
 }
 
-// The autothrottle flies the selected speed (or Mach); without it the speed
-// is held.
+// The autothrottle flies the selected speed (or the indicated speed of the
+// selected Mach), up to the limit at the present altitude: a speed past
+// it (a script's, or a climb at a held speed into the Mach limit) is
+// brought back to it. Without the autothrottle the speed is held.
 void FlightModel::stepSpeed(double seconds)
 {
     double speed = var(token::Airspeed);
+    double altitude = altitudeFeet();
+    double limit = SpeedLimitAt(altitude);
+    double wanted = speed;
     if (on(token::Autothrottle)) {
-        double target = on(token::MachHold) ? var(token::SelectedMach) * soundSpeed(altitudeFeet())
+        double target = on(token::MachHold) ? navmath::IndicatedFromMach(var(token::SelectedMach), altitude)
                                             : var(token::SelectedSpeed);
         target = std::max(target, MinimumFlyingSpeed);
+        wanted = target;
+        target = std::min(target, limit);
         double rate = speed < target ? (climbThrust_ ? ClimbThrustAcceleration : Acceleration)
                                      : Deceleration + SpeedBrakeDeceleration * speedBrake_;
         speed = approach(speed, target, rate * seconds);
     }
     setVar(token::Airspeed, speed);
+    noteOverspeed(seconds, std::max(wanted, speed));
 }
 
-// Along the heading at the speed, taken as ground speed.
+// An overspeed lasts while the aircraft asks for, or flies, more than its
+// limit; the largest excess is kept with where it happened.
+void FlightModel::noteOverspeed(double seconds, double wantedKt)
+{
+    double altitude = altitudeFeet();
+    double limit = SpeedLimitAt(altitude);
+    double excess = wantedKt - limit;
+    overspeed_.now = excess > SpeedSnap;
+    overspeed_.nowKt = overspeed_.nowMach = 0.0;
+    if (!overspeed_.now)
+        return;
+    overspeed_.nowKt = excess;
+    overspeed_.nowMach = navmath::MachFromIndicated(wantedKt, altitude);
+    overspeed_.seconds += seconds;
+    if (excess > overspeed_.largestKt) {
+        overspeed_.largestKt = excess;
+        overspeed_.largestMach = overspeed_.nowMach;
+        overspeed_.largestAtFt = altitude;
+        overspeed_.limitKt = limit;
+    }
+}
+
+// The true airspeed, Mach number, ground speed and ground track of the
+// present indicated airspeed, altitude, heading and wind. On the ground
+// the aircraft rolls along its heading (the wind only changes its speed
+// over the ground, never below 0).
+void FlightModel::publishAirData()
+{
+    double altitude = altitudeFeet();
+    double indicated = std::max(var(token::Airspeed), 0.0);
+    trueAirspeed_ = navmath::TrueFromIndicated(indicated, altitude);
+    mach_ = navmath::MachFromIndicated(indicated, altitude);
+    double heading = radians(var(token::Heading));
+    // The wind blows from its direction: toward the opposite one.
+    double windKt = std::max(var(token::WindSpeed), 0.0);
+    double windTo = radians(var(token::WindDirection) + 180.0);
+    double north = trueAirspeed_ * std::cos(heading) + windKt * std::cos(windTo);
+    double east = trueAirspeed_ * std::sin(heading) + windKt * std::sin(windTo);
+    if (on(token::OnGround)) {
+        groundSpeed_ = std::max(0.0, north * std::cos(heading) + east * std::sin(heading));
+        groundTrack_ = wrap360(var(token::Heading));
+    } else {
+        groundSpeed_ = std::hypot(north, east);
+        groundTrack_ = groundSpeed_ > 0.01 ? wrap360(degrees(std::atan2(east, north))) : wrap360(var(token::Heading));
+    }
+    setVar(display_token::TrueAirspeed, trueAirspeed_);
+    setVar(display_token::Mach, mach_);
+    setVar(display_token::GroundSpeed, groundSpeed_);
+    setVar(display_token::GroundTrack, groundTrack_);
+}
+
+// Along the ground track at the ground speed, on the great circle, worked
+// with unit vectors so that the pole is no special place: there the
+// longitude the aircraft arrived on is kept, and a step over the pole comes
+// out on the far side, its track (and heading) turned by half a turn.
 void FlightModel::move(double seconds)
 {
-    double nm = var(token::Airspeed) * seconds / 3600.0;
-    double heading = var(token::Heading) * Pi / 180.0;
-    lat_ = std::clamp(lat_ + nm * std::cos(heading) / 60.0, -89.9, 89.9);
-    double cosLat = std::max(0.01, std::cos(lat_ * Pi / 180.0));
-    lon_ = wrap180(lon_ + nm * std::sin(heading) / (60.0 * cosLat));
+    double distance = groundSpeed_ * seconds / 3600.0 / EarthRadiusNm; // radians of arc
+    if (!(distance > 0.0))
+        return;
+    struct Vec {
+        double x, y, z;
+    };
+    auto add = [](Vec a, double ka, Vec b, double kb) {
+        return Vec{a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb};
+    };
+    auto dot = [](Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+    // The position and its north and east directions.
+    auto frame = [](double lat, double lon, Vec *p, Vec *north, Vec *east) {
+        double sLat = std::sin(lat), cLat = std::cos(lat), sLon = std::sin(lon), cLon = std::cos(lon);
+        *p = {cLat * cLon, cLat * sLon, sLat};
+        *north = {-sLat * cLon, -sLat * sLon, cLat};
+        *east = {-sLon, cLon, 0.0};
+    };
+    Vec p, north, east;
+    frame(radians(lat_), radians(lon_), &p, &north, &east);
+    double track = radians(groundTrack_);
+    Vec along = add(north, std::cos(track), east, std::sin(track));
+    Vec q = add(p, std::cos(distance), along, std::sin(distance));
+    Vec onward = add(p, -std::sin(distance), along, std::cos(distance));
+    double newLat = std::atan2(q.z, std::hypot(q.x, q.y));
+    double newLon = std::hypot(q.x, q.y) > 1e-12 ? std::atan2(q.y, q.x) : radians(lon_);
+    frame(newLat, newLon, &p, &north, &east);
+    double newTrack = degrees(std::atan2(dot(onward, east), dot(onward, north)));
+    double turned = wrap180(newTrack - groundTrack_);
+    lat_ = degrees(newLat);
+    lon_ = wrap180(degrees(newLon));
+    // Over a pole the track reverses: the heading turns with it, so that the
+    // aircraft flies on rather than back. Elsewhere the heading is held.
+    if (std::fabs(turned) > 90.0) {
+        setVar(token::Heading, wrap360(var(token::Heading) + turned));
+        setVar(token::HeadingApFrame, wrap360(var(token::HeadingApFrame) + turned));
+        groundTrack_ = wrap360(groundTrack_ + turned);
+    }
 }
 
 } // namespace simhost

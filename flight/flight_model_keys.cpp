@@ -102,9 +102,12 @@ bool FlightModel::keyEvent(uint32_t event, uint32_t value)
     case 0x1017D: stepVar(token::SelectedMach, -0.01, 0.0, 0.99); return true;
     case 0x1007F: setVar(token::CourseSelected, wrap360(var(token::CourseSelected) + 1.0)); return true;
     case 0x1007E: setVar(token::CourseSelected, wrap360(var(token::CourseSelected) - 1.0)); return true;
-    // The autopilot engages in heading mode unless a lateral mode is on.
+    // The autopilot engages in heading mode unless a lateral mode is on;
+    // turned off in flight, the pilot has the aircraft (no take-off climb).
     case 0x1002C:
         toggle(token::ApMaster);
+        if (!on(token::ApMaster) && !on(token::OnGround))
+            takeoffClimb_ = false;
         if (on(token::ApMaster) && !on(token::HeadingMode) && !on(token::NavMode) &&
             !on(token::ApproachMode) && !on(token::LocalizerMode) && !on(token::BackCourseMode))
             setVar(token::HeadingMode, 1.0);

@@ -3,6 +3,8 @@
 // flight. State: none beyond the run.
 #include "flight/fly.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +35,9 @@
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
 #include "simhost/module_loader.h"
+#include "simhost/numbers.h"
 #include "simhost/render.h"
+#include "simhost/run_blocks.h"
 #include "simhost/simulated_clock.h"
 #include "simhost/text_font.h"
 #include "flight/track_plot.h"
@@ -57,6 +61,7 @@ struct FlyOptions {
     double scale = DefaultFlyScale;
     double limitMinutes = 0.0; // simulated; 0: twice the plan's time and 20 minutes
     bool simulatedClock = false; // --time simulated
+    Wind wind;                   // calm unless --wind
 };
 
 // Reads the options into `o`; false with what is wrong in `error`.
@@ -64,7 +69,7 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
 {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        const char *v = OptionValue(argc, argv, &i, {"--plan", "--out", "--gauges", "--scale", "--limit", "--time"},
+        const char *v = OptionValue(argc, argv, &i, {"--plan", "--out", "--gauges", "--scale", "--limit", "--time", "--wind"},
                                     error);
         if (v == nullptr)
             return false;
@@ -87,6 +92,14 @@ bool parse(int argc, char **argv, FlyOptions *o, std::string *error)
                 return false;
             }
             o->simulatedClock = std::strcmp(v, "simulated") == 0;
+        } else if (arg == "--wind") {
+            std::optional<Wind> wind = ParseWind(v);
+            if (!wind) {
+                *error = "--wind takes DIR/KT (degrees 0-360 it blows from / knots 0-250), not '" +
+                         std::string(v) + "'";
+                return false;
+            }
+            o->wind = *wind;
         } else if (arg == "--limit") {
             o->limitMinutes = std::strtod(v, &end);
             if (end == v || *end != '\0' || !(o->limitMinutes > 0.0)) {
@@ -201,21 +214,11 @@ bool write_gauge(const Gauge &gauge, int scale, const fs::path &path, std::vecto
     return write_picture(path, canvas, written);
 }
 
-// A flight of its own: unless GAUGE_SHM_PREFIX says otherwise, the gauges'
-// named blocks take a prefix of this process, so that the flight shares no
-// block with another flight, a block left behind by a program that died, or
-// any other program. `simhost run` keeps the machine's names, where partner
-// programs meet the gauges. (Linux, where the prefix applies.)
-void use_private_block_names()
-{
-#if !defined(_WIN32)
-    if (std::getenv("GAUGE_SHM_PREFIX") == nullptr) {
-        char prefix[32];
-        std::snprintf(prefix, sizeof prefix, "fly%ld_", (long)getpid());
-        setenv("GAUGE_SHM_PREFIX", prefix, 1);
-    }
-#endif
-}
+// Ctrl-C or SIGTERM ends the flight as its end would: the outputs written,
+// the gauges killed (the FMC saves its state) and their blocks released.
+std::atomic<bool> Interrupted{false};
+
+void on_interrupt(int) { Interrupted.store(true); }
 
 // The gauges' named blocks are the machine's. The FMC makes its plan block
 // under a name nobody holds, but the panel shares a "NDPassData" block that
@@ -241,7 +244,7 @@ void FlyHelp(std::FILE *out)
 {
     std::fprintf(out,
                  "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
-                 "                   [--limit MINUTES] [--time wall|simulated]\n"
+                 "                   [--limit MINUTES] [--time wall|simulated] [--wind DIR/KT]\n"
                  "\n"
                  "Flies a flight plan with the three gauges on one panel: the aircraft stands on\n"
                  "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
@@ -263,12 +266,18 @@ void FlyHelp(std::FILE *out)
                  "  --time    wall: paced on the wall clock at the time scale (default);\n"
                  "            simulated: on simhost's simulated clock, as fast as the machine\n"
                  "            runs it, with the same outputs on every run\n"
+                 "  --wind    a wind throughout the flight: from DIR degrees at KT knots\n"
+                 "            (default calm); the aircraft flies indicated airspeed, and\n"
+                 "            its ground speed follows from its true airspeed and the wind\n"
                  "  -h, --help  this help\n"
                  "\n"
-                 "Exit status: 0 the route ended at the destination; 1 it did not; 2 a usage\n"
-                 "or setup error (a plan that cannot be read or does not check, gauges not\n"
-                 "found, a plan the FMC does not list or cannot open), or an output that\n"
-                 "cannot be written.\n",
+                 "Ctrl-C or SIGTERM ends the flight early: the outputs are written with the\n"
+                 "flight so far and the gauges are killed (the FMC saves its state).\n"
+                 "\n"
+                 "Exit status: 0 the route ended at the destination; 1 it did not (or the\n"
+                 "flight was interrupted); 2 a usage or setup error (a plan that cannot be\n"
+                 "read or does not check, gauges not found, a plan the FMC does not list or\n"
+                 "cannot open), or an output that cannot be written.\n",
                  FlyOptions().plan.c_str(), DefaultFlyScale, FlyOptions().out.c_str());
 }
 
@@ -312,7 +321,12 @@ int FlyCommand(int argc, char **argv)
         return 2;
     fs::current_path(work, ignored);
     set_time_scale(o.scale);
-    use_private_block_names(); // before any block is named
+    // A flight of its own blocks, named before any block is; those of runs
+    // that died are removed.
+    UsePrivateBlockNames("fly");
+    ReclaimDeadRunBlocks();
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
 
     // The aircraft on the departure, facing along its runway, before the
     // gauges read it.
@@ -324,6 +338,8 @@ int FlyCommand(int argc, char **argv)
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
     HostAircraft().setArrivalElevation(plan.waypoints.back().altitudeFt);
     HostAircraft().setClock(StartHours, StartMinutes);
+    Host().variables.Set(simhost::token::WindDirection, o.wind.fromDeg);
+    Host().variables.Set(simhost::token::WindSpeed, o.wind.speedKt);
 
     warn_of_held_blocks();
     const char *clockWhy = "";
@@ -376,6 +392,7 @@ int FlyCommand(int argc, char **argv)
         TakeCruiseDisplayPictures(display, time, [&] { RunHostFrame(0.0, time, &record); }, &record);
     };
     setup.endHook = [&](double) { TakeEndDisplayPicture(display); };
+    setup.stop = &Interrupted;
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
     UnloadHostGauges();
@@ -402,6 +419,9 @@ int FlyCommand(int argc, char **argv)
                },
                &written);
 
+    if (record.interrupted)
+        std::fprintf(stderr, "simhost fly: interrupted after %s simulated; the outputs hold the flight so far\n",
+                     ClockText(record.simulatedSeconds).c_str());
     std::printf("\n%s\n", FlightTable(plan, record).c_str());
     std::printf("written:\n");
     for (const std::string &path : written)

@@ -62,7 +62,8 @@ void picture(const Gauge &gauge, int scale, Canvas *out)
     RenderGauge(gauge, scale, out, &ignored);
 }
 
-// "climb  TO SXC  12.3 NM  8500 ft  250 kt  12%  00:03:10"
+// "climb  TO SXC  12.3 NM  8500 ft  250 kt GS  290  12%  00:03:10": the
+// indicated airspeed, then the ground speed
 void progress(Watch &w, double time, double wall, bool last)
 {
     const FlyPlan &plan = *w.setup.plan;
@@ -74,9 +75,9 @@ void progress(Watch &w, double time, double wall, bool last)
     if (w.record.execEnded.happened)
         share = 1.0;
     char line[160];
-    std::snprintf(line, sizeof line, "%-13s TO %-6s %6.1f NM %6.0f ft %4.0f kt %4.0f%%  %s", m.phase(),
-                  to.label.c_str(), toGo, m.altitudeFeet(), value(simhost::token::Airspeed), share * 100.0,
-                  ClockText(time).c_str());
+    std::snprintf(line, sizeof line, "%-13s TO %-6s %6.1f NM %6.0f ft %4.0f kt GS %4.0f %4.0f%%  %s", m.phase(),
+                  to.label.c_str(), toGo, m.altitudeFeet(), value(simhost::token::Airspeed), m.groundSpeed(),
+                  share * 100.0, ClockText(time).c_str());
     if (w.setup.liveProgress) {
         // On a terminal: the line rewritten in place, after a bar of the
         // route's share.
@@ -111,6 +112,7 @@ bool observe(Watch &w, double time, double wall)
     }
     FollowSequencing(w.route, *w.setup.plan, *w.setup.fmc, time, w.record);
     WatchRouteEnd(w.route, *w.setup.fmc, time, w.record);
+    WatchOverspeed(w.route, time, w.record);
     // A fault report takes the bottom line's place.
     std::string bottom = FmcBottomLine(*w.setup.fmc);
     if (w.record.fmcFault.empty() && bottom.find("EXCEPTION") != std::string::npos)
@@ -138,6 +140,10 @@ bool observe(Watch &w, double time, double wall)
         w.record.timedOut = true;
         w.route.endAt = time;
     }
+    if (w.setup.stop != nullptr && w.setup.stop->load()) {
+        w.record.interrupted = true;
+        w.route.endAt = time;
+    }
     bool over = w.route.endAt >= 0.0 && time >= w.route.endAt;
     progress(w, time, wall, over);
     return !over;
@@ -162,6 +168,8 @@ void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pi
 {
     Watch w{setup, *record, *pictures, RouteWatch()};
     record->scale = setup.scale;
+    record->windFromDeg = Host().variables.Get(simhost::token::WindDirection);
+    record->windKt = Host().variables.Get(simhost::token::WindSpeed);
     record->simulatedClock = setup.simulatedClock;
     const double clockStart = setup.simulatedClock ? SimulatedClockNow() : 0.0;
     const double frame = ScriptFrameSeconds;

@@ -6,6 +6,7 @@
 // record and pictures, owned by the caller.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,7 @@ struct FlightSetup {
     // Run once in cruise after the gauges' cruise pictures, and once at the
     // end, with the simulated time; either may be empty.
     std::function<void(double time)> cruiseHook, endHook;
+    const std::atomic<bool> *stop = nullptr; // set: the flight ends at the next frame (an interrupt)
 };
 
 struct FlightPictures {

@@ -81,10 +81,7 @@ std::string FlightTable(const FlyPlan &plan, const FlightRecord &record)
 {
     const std::vector<PlanWaypoint> &w = plan.waypoints;
     FlightOutcome outcome = OutcomeOf(plan, record);
-    const char *result = outcome.destinationReached ? "destination reached"
-                         : record.timedOut           ? "time limit reached before the end of the route"
-                                                     : "the route did not end at the destination";
-    std::string out = plan.name + ": " + result + "\n\n";
+    std::string out = plan.name + ": " + ResultText(outcome) + "\n\n";
 
     std::vector<std::vector<std::string>> rows = {{"#", "waypoint", "planned", "sequenced", "closest"}};
     for (const WaypointPassage &p : PassagesOf(plan, record)) {
@@ -114,6 +111,19 @@ std::string FlightTable(const FlyPlan &plan, const FlightRecord &record)
                  ", " + ClockText(largest.time) + " flown"},
             {"EXEC ended", moment(plan, record.execEnded)},
             {"autopilot disconnected", moment(plan, record.autopilotOff)},
+            {"at the end of EXEC",
+             record.execEnded.happened
+                 ? GroupedNumber(outcome.heightAboveFieldFt) + " ft above the field, " +
+                       GroupedNumber(outcome.speedAtEndKt) + " kt"
+                 : std::string("-")},
+            {"fastest below 10,000 ft",
+             outcome.fastestBelowLimitKt > 0.0 ? GroupedNumber(outcome.fastestBelowLimitKt) + " kt"
+                                               : std::string("-")},
+            {"overspeed", record.overspeeds.empty()
+                              ? std::string("none")
+                              : ClockText(outcome.overspeedSeconds) + ", up to " +
+                                    GroupedNumber(outcome.overspeedLargestKt) + " kt past the limit"},
+            {"longest level in the descent", GroupedNumber(outcome.longestDescentLevelSeconds) + " s"},
             {"FMC fault", record.fmcFault.empty() ? std::string("none") : record.fmcFault},
             {"time flown", time},
         },

@@ -19,7 +19,7 @@ double value(uint32_t token) { return Host().variables.Get(token); }
 FlightMoment moment_now(double time)
 {
     const simhost::FlightModel &m = HostAircraft();
-    return {true, time, m.latitude(), m.longitude(), m.altitudeFeet()};
+    return {true, time, m.latitude(), m.longitude(), m.altitudeFeet(), m.indicatedAirspeed()};
 }
 
 } // namespace
@@ -44,6 +44,11 @@ TrackSample TrackSampleNow(double time, int to)
     s.autothrottle = value(t::Autothrottle) != 0.0;
     s.headingMode = value(t::HeadingMode) != 0.0;
     s.altitudeHold = value(t::AltitudeHold) != 0.0;
+    s.trueAirspeedKt = m.trueAirspeed();
+    s.groundSpeedKt = m.groundSpeed();
+    s.trackDeg = m.groundTrack();
+    s.mach = m.mach();
+    s.onGround = value(t::OnGround) != 0.0;
     s.phase = m.phase();
     s.to = to;
     return s;
@@ -62,6 +67,30 @@ void FollowSequencing(RouteWatch &w, const FlyPlan &plan, const Gauge &fmc, doub
             w.to = (int)j;
             return;
         }
+}
+
+void WatchOverspeed(RouteWatch &w, double time, FlightRecord &record)
+{
+    const simhost::Overspeed &o = HostAircraft().overspeed();
+    if (!o.now) {
+        // The episode lasted until this frame, the first without it.
+        if (w.inOverspeed)
+            record.overspeeds.back().end = time;
+        w.inOverspeed = false;
+        return;
+    }
+    if (!w.inOverspeed) {
+        record.overspeeds.push_back({time, time, 0.0, 0.0, 0.0, 0.0});
+        w.inOverspeed = true;
+    }
+    OverspeedEpisode &e = record.overspeeds.back();
+    e.end = time;
+    if (o.nowKt > e.largestKt) {
+        e.largestKt = o.nowKt;
+        e.largestMach = o.nowMach;
+        e.altitudeFt = HostAircraft().altitudeFeet();
+        e.limitKt = simhost::SpeedLimitAt(e.altitudeFt);
+    }
 }
 
 void WatchRouteEnd(RouteWatch &w, const Gauge &fmc, double time, FlightRecord &record)

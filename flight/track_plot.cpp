@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "flight/profile_plot.h"
 #include "flight/route_geometry.h"
 #include "simhost/text_font.h"
 
@@ -15,12 +16,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr int Width = 1200, Height = 900;
 constexpr int Margin = 70;
 constexpr int Header = 70; // the title and legend, above the drawing area
-constexpr uint32_t Background = 0xF7F6F2;
-constexpr uint32_t GridColour = 0xE2E0D8;
-constexpr uint32_t RouteColour = 0x2A62C9;
-constexpr uint32_t TrackColour = 0xD8302A;
-constexpr uint32_t TextColour = 0x202020;
-constexpr uint32_t EndColour = 0x1E8C3A;
+using plot_colour::Background;
+constexpr uint32_t GridColour = plot_colour::Grid;
+constexpr uint32_t RouteColour = plot_colour::Route;
+constexpr uint32_t TrackColour = plot_colour::Track;
+constexpr uint32_t TextColour = plot_colour::Text;
+constexpr uint32_t EndColour = plot_colour::End;
 
 // From degrees to pixels: longitudes measured from the first waypoint the
 // short way round, so a route across the 180 degree meridian stays whole.
@@ -122,7 +123,7 @@ void DrawLabel(Canvas &canvas, int x, int y, const std::string &text, uint32_t c
 
 Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
 {
-    Canvas canvas(Width, Height, Background);
+    Canvas canvas(Width, Height + ProfilePlotHeight, Background);
     Projection p = fit(plan, record);
     const auto &w = plan.waypoints;
 
@@ -143,6 +144,11 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
                  RouteColour);
     for (size_t i = 1; i < record.track.size(); ++i) {
         const TrackSample &a = record.track[i - 1], &b = record.track[i];
+        // Over a pole the longitude turns by half a turn in a moment, and
+        // half a turn from the first waypoint the projection's longitude
+        // wraps: neither step is joined across the picture.
+        if (std::fabs(LongitudeDelta(p.lon0, a.lon) - LongitudeDelta(p.lon0, b.lon)) > 90.0)
+            continue;
         DrawLine(canvas, p.x(a.lon), p.y(a.lat), p.x(b.lon), p.y(b.lat), 2.0, TrackColour);
     }
     if (record.execEnded.happened) {
@@ -200,5 +206,6 @@ Canvas PlotTrack(const FlyPlan &plan, const FlightRecord &record)
     char length[32];
     std::snprintf(length, sizeof length, "%g NM", nm);
     DrawLabel(canvas, Margin, barY - 24, length, TextColour, 14);
+    PlotProfile(canvas, Height, plan, record);
     return canvas;
 }

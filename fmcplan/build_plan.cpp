@@ -1,12 +1,11 @@
 // From an imported route to a plan: idents and names made to fit their
 // columns, consecutive points less than 1 NM apart merged, then the
-// vertical profile. Unless the source placed its own TOC and TOD, they are
-// put where the climb from the departure's elevation at the climb rate and
-// speed reaches the cruise altitude and where the descent to the arrival's
-// elevation must begin, each kept at least 2 NM from every waypoint; a
-// route too short for the cruise altitude gets the highest that fits.
-// Altitudes follow the climb, cruise and descent lines through TOC and TOD;
-// times use the climb speed up to TOC, cruise speed to TOD, descent after.
+// vertical profile the FMC flies (vertical_profile.h): TOC and TOD where
+// the climb and the descent reach the cruise altitude, the waypoints on
+// those paths, a route too short for the cruise altitude given the highest
+// that fits. Times use the ground speed of the climb speed up to TOC, of the
+// cruise speed to TOD and of the descent speed after, at each leg's
+// altitude.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "fmcplan/names.h"
 #include "fmcplan/plan.h"
 #include "fmcplan/sources.h"
+#include "fmcplan/vertical_profile.h"
 
 namespace fmcplan {
 
@@ -116,29 +116,22 @@ std::vector<Working> merge_close(std::vector<Working> in, std::vector<std::strin
     return out;
 }
 
-// The distance nearest `want`, within (lo, hi), at least 2 NM from every
-// waypoint's distance; `want` itself when nothing fits.
-double keep_clear(double want, double lo, double hi, const std::vector<Working> &points,
-                  bool *found)
+// True when a distance lies at least `clearance` NM from every waypoint's.
+bool clear_of_points(double d, double clearance, const std::vector<Working> &points)
 {
-    auto clear = [&](double d) {
-        if (d <= lo || d >= hi)
-            return false;
-        for (const Working &w : points)
-            if (std::fabs(d - w.distance) < 2.0 - 1e-9)
-                return false;
-        return true;
-    };
-    *found = true;
-    if (clear(want))
-        return want;
-    double best = want, bestGap = 1e300;
     for (const Working &w : points)
-        for (double c : {w.distance - 2.0, w.distance + 2.0})
-            if (clear(c) && std::fabs(c - want) < bestGap)
-                best = c, bestGap = std::fabs(c - want);
-    *found = bestGap < 1e300;
-    return best;
+        if (std::fabs(d - w.distance) < clearance - 1e-9)
+            return false;
+    return true;
+}
+
+// True when the source gave altitudes of its own between the airports.
+bool en_route_altitudes(const std::vector<Working> &points)
+{
+    for (size_t i = 1; i + 1 < points.size(); ++i)
+        if (points[i].altitude && *points[i].altitude > 0)
+            return true;
+    return false;
 }
 
 void cumulative(std::vector<Working> &points)
@@ -200,7 +193,6 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
     if (points.size() < 2)
         Refuse(path, 0, "the route has fewer than two points more than 1 NM apart");
     cumulative(points);
-    const double total = points.back().distance;
 
     // Elevations in whole feet, as the records carry them, so that a plan
     // imported again from its own export places TOC and TOD alike.
@@ -233,78 +225,101 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         hasSourceCruise = false;
     }
 
-    double vc = options.climbSpeed.value_or(route.climbSpeed.value_or(DefaultClimbSpeed));
-    double vcr = options.cruiseSpeed.value_or(route.cruiseSpeed.value_or(DefaultCruiseSpeed));
-    double vd = options.descentSpeed.value_or(route.descentSpeed.value_or(DefaultDescentSpeed));
-    double roc = options.climbRate.value_or(route.climbRate.value_or(DefaultClimbRate));
-    double rod = options.descentRate.value_or(route.descentRate.value_or(DefaultDescentRate));
-
-    size_t toc = 0, tod = 0;
-    double h = 0;
-    if (route.hasProfile) {
-        for (size_t i = 0; i < points.size(); ++i) {
-            if (points[i].kind == PointKind::Toc) toc = i;
-            if (points[i].kind == PointKind::Tod) tod = i;
-        }
-        for (const Working &w : points)
-            if (w.altitude && w.kind != PointKind::Airport)
-                h = std::max(h, *w.altitude);
-        if (options.cruiseAltitude)
-            h = *options.cruiseAltitude;
-        if (!(h >= 1000 && h <= 60000))
-            h = hasSourceCruise ? sourceCruise : DefaultCruiseAltitude;
-        // The header's rates must agree with where the source put TOC and
-        // TOD: derived from the climb and descent distances at the speeds,
-        // unless given or carried with the profile.
-        double dc = points[toc].distance, dd = total - points[tod].distance;
-        if (!options.climbRate && !route.climbRate && dc > 0)
-            roc = round_to((h - eDep) / (dc / vc * 60.0), 10);
-        if (!options.descentRate && !route.descentRate && dd > 0)
-            rod = round_to((h - eArr) / (dd / vd * 60.0), 10);
-    } else {
-        h = options.cruiseAltitude ? *options.cruiseAltitude
-                                   : hasSourceCruise ? sourceCruise : source_cruise(points);
-        double a = vc / 60.0 / roc, b = vd / 60.0 / rod; // NM per foot climbed, descended
-        double dc = (h - eDep) * a, dd = (h - eArr) * b;
-        double room = total > 8.0 ? total - 4.0 : total / 2.0;
-        if (dc + dd > room) {
-            double fit = (room + eDep * a + eArr * b) / (a + b);
-            double lowered = std::floor(fit / 100.0) * 100.0;
-            lowered = std::max(lowered, std::max(eDep, eArr) + 100.0);
-            plan.warnings.push_back("the route (" + format_number(total, "NM") +
-                                    ") is too short to cruise at " +
-                                    std::to_string((long)h) + " ft: cruise at " +
-                                    std::to_string((long)lowered) + " ft");
-            h = lowered;
-            dc = (h - eDep) * a;
-            dd = (h - eArr) * b;
-        }
-        bool clearToc = true, clearTod = true;
-        double tocAt = keep_clear(std::max(dc, 0.01), 0, total, points, &clearToc);
-        double todAt = keep_clear(std::max(total - dd, tocAt), tocAt, total, points, &clearTod);
-        if (!clearTod)
-            todAt = std::max(total - dd, tocAt);
-        if (!clearToc || !clearTod)
-            plan.warnings.push_back("the legs are too short to keep TOC and TOD 2 NM from every "
-                                    "waypoint");
-        toc = insert_at(points, tocAt, PointKind::Toc);
-        tod = insert_at(points, todAt, PointKind::Tod);
+    // The source's own TOC and TOD are taken out and placed again by the
+    // profile, which keeps the TOC where an A320 can climb to it.
+    ProfileRequest request;
+    std::vector<Working> route_points;
+    double profileCruise = 0; // the highest altitude of a source's own profile
+    for (const Working &w : points) {
+        if (w.altitude && w.kind != PointKind::Airport)
+            profileCruise = std::max(profileCruise, *w.altitude);
+        if (w.kind == PointKind::Toc)
+            request.sourceToc = w.distance;
+        else if (w.kind != PointKind::Tod)
+            route_points.push_back(w);
     }
-
-    // Altitudes: along the climb line to TOC, cruise, the descent line from TOD.
-    const double dToc = points[toc].distance, dTod = points[tod].distance;
+    points = route_points;
+    cumulative(points);
+    const double total = points.back().distance;
+    if (!route.hasProfile)
+        request.sourceToc = std::nullopt;
     for (size_t i = 0; i < points.size(); ++i) {
-        double d = points[i].distance, alt;
+        request.distances.push_back(points[i].distance);
+        double turn = 0;
+        if (i > 0 && i + 1 < points.size()) {
+            turn = std::fabs(InitialCourse(points[i].at, points[i + 1].at) -
+                             InitialCourse(points[i - 1].at, points[i].at));
+            turn = turn > 180 ? 360 - turn : turn;
+        }
+        request.turns.push_back(turn);
+    }
+    request.departureFt = eDep;
+    request.arrivalFt = eArr;
+    request.cruiseFromPilot = options.cruiseAltitude.has_value();
+    if (options.cruiseAltitude)
+        request.cruiseAltitude = *options.cruiseAltitude;
+    else if (route.hasProfile && profileCruise >= 1000 && profileCruise <= 60000)
+        request.cruiseAltitude = profileCruise;
+    else
+        request.cruiseAltitude = hasSourceCruise ? sourceCruise : source_cruise(points);
+    // The take-off turn: from the runway's heading (when the option gives
+    // it) to the first leg.
+    if (options.departureRunway && IsRunwayField(*options.departureRunway)) {
+        const std::string &rw = *options.departureRunway;
+        double heading = std::atoi(rw.substr(rw.find('/') + 1, 3).c_str());
+        double turn = std::fabs(heading - InitialCourse(points[0].at, points[1].at));
+        request.takeOffTurn = turn > 180 ? 360 - turn : turn;
+    }
+    // The options first, then the header a source carries (the GPX our
+    // export writes) where an A320 flies it; else the profile's A320 figures.
+    auto carried = [&](const std::optional<double> &option, const std::optional<double> &source,
+                       const char *what, const char *unit, double lo, double hi) {
+        if (option || !source)
+            return option;
+        if (*source >= lo && *source <= hi)
+            return source;
+        plan.warnings.push_back(std::string("the source's ") + what + " " +
+                                format_number(*source, unit) + " is left out: an A320 flies " +
+                                format_number(lo, unit) + " to " + format_number(hi, unit));
+        return std::optional<double>();
+    };
+    request.climbSpeed = carried(options.climbSpeed, route.climbSpeed, "climb speed", "kt",
+                                 a320::SlowestKt, a320::MaxIndicatedKt);
+    request.cruiseSpeed = carried(options.cruiseSpeed, route.cruiseSpeed, "cruise speed", "kt",
+                                  a320::SlowestKt, a320::MaxIndicatedKt);
+    request.descentSpeed = carried(options.descentSpeed, route.descentSpeed, "descent speed", "kt",
+                                   a320::SlowestKt, a320::MaxIndicatedKt);
+    request.climbRate = carried(options.climbRate, route.climbRate, "climb rate", "ft/min",
+                                a320::SlowestRate, a320::FastestClimbRate);
+    request.descentRate = carried(options.descentRate, route.descentRate, "descent rate", "ft/min",
+                                  a320::SlowestRate, a320::FastestDescentRate);
+    ProfilePlacement profile;
+    try {
+        profile = PlaceProfile(request);
+    } catch (const ProfileError &e) {
+        Refuse(path, 0, e.what());
+    }
+    plan.warnings.insert(plan.warnings.end(), profile.warnings.begin(), profile.warnings.end());
+    if (!clear_of_points(profile.toc, 2.0, points) || !clear_of_points(profile.tod, 1.1, points))
+        plan.warnings.push_back("the legs are too short to keep TOC 2 NM and TOD 1.1 NM from every "
+                                "waypoint");
+    if (en_route_altitudes(points))
+        plan.warnings.push_back("the source's own altitudes at the waypoints are replaced by "
+                                "the profile the FMC flies");
+    size_t toc = insert_at(points, profile.toc, PointKind::Toc);
+    size_t tod = insert_at(points, profile.tod, PointKind::Tod);
+    const ProfileFigures &fig = profile.figures;
+    const double h = fig.cruiseAltitude;
+    for (size_t i = 0; i < points.size(); ++i) {
+        double alt;
         if (i == 0)
             alt = eDep;
         else if (i + 1 == points.size())
             alt = eArr;
-        else if (i == toc || i == tod || (d >= dToc && d <= dTod))
-            alt = round_to(h, 100);
-        else if (d < dToc)
-            alt = round_to(eDep + (h - eDep) * d / dToc, 100);
+        else if (i == toc || i == tod)
+            alt = h;
         else
-            alt = round_to(eArr + (h - eArr) * (total - d) / (total - dTod), 100);
+            alt = round_to(ProfileAltitude(profile, total, points[i].distance), 100);
         points[i].altitude = alt;
     }
 
@@ -315,11 +330,11 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         if (c >= 0x20 && c < 0x7F && c != '=' && c != '[' && c != ']' && plan.aircraft.size() < 254)
             plan.aircraft += c;
     plan.cruiseAltitude = (int)round_half_away(h);
-    plan.cruiseSpeed = (int)round_half_away(vcr);
-    plan.climbSpeed = (int)round_half_away(vc);
-    plan.descentSpeed = (int)round_half_away(vd);
-    plan.climbRate = (int)round_half_away(roc);
-    plan.descentRate = (int)round_half_away(rod);
+    plan.cruiseSpeed = (int)round_half_away(fig.cruiseSpeed);
+    plan.climbSpeed = (int)round_half_away(fig.climbSpeed);
+    plan.descentSpeed = (int)round_half_away(fig.descentSpeed);
+    plan.climbRate = (int)round_half_away(fig.climbRate);
+    plan.descentRate = (int)round_half_away(fig.descentRate);
     // A source's runway is a designator, at most 3 of A-Z and 0-9 ("27L"),
     // or a whole runway field, taken as it is.
     auto designator = [](const std::string &text) {
@@ -352,8 +367,8 @@ Plan BuildPlan(const Route &route, const PlanOptions &options, const std::string
         r.distance = w.distance;
         if (i > 0) {
             double leg = w.distance - points[i - 1].distance;
-            double speed = i <= toc ? vc : i <= tod ? vcr : vd;
-            elapsed += leg / speed * 60.0;
+            double speed = i <= toc ? fig.climbSpeed : i <= tod ? fig.cruiseSpeed : fig.descentSpeed;
+            elapsed += LegMinutes(leg, speed, *points[i - 1].altitude, *w.altitude);
             long course = round_half_away(InitialCourse(points[i - 1].at, w.at));
             r.course = course == 0 ? 360 : (int)course;
         }

@@ -9,7 +9,8 @@
 // matching the legs, times not matching the header's speeds, TOC and TOD
 // out of order or repeated, altitudes that do not climb, cruise and
 // descend, texts cut by their columns, characters outside printable ASCII,
-// header numbers the readers take as 0.
+// header numbers the readers take as 0, and a vertical profile the FMC
+// cannot fly as planned (profile_check.h).
 #include "fmcplan/check.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "fmcplan/geodesy.h"
 #include "fmcplan/plan.h"
 #include "fmcplan/plan_view.h"
+#include "fmcplan/profile_check.h"
 #include "fmcplan/sources.h"
 #include "fmcplan/text_input.h"
 
@@ -261,7 +263,8 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
                                                              : h.descentSpeed;
                 if (tocAt < 0 && todAt < 0)
                     speed = h.cruiseSpeed;
-                expected += std::max(0.0, d - before) / speed * 60.0;
+                expected += LegMinutes(std::max(0.0, d - before), speed, WaypointAltitude(p.text),
+                                       WaypointAltitude(r.text));
                 int64_t minutes = (int64_t)WaypointHours(r.text) * 60 + WaypointMinutes(r.text);
                 if (std::fabs((double)minutes - expected) > 1.0 + 0.02 * expected)
                     add_block(r.offset + WPT_HOURS, false,
@@ -280,6 +283,42 @@ CheckResult CheckPlan(const std::string &bytes, const std::string &path)
         }
         if (!timesChecked && !view.records.empty())
             add(0, false, "a speed in the header is 0: times cannot be checked");
+
+        // The vertical profile as the FMC flies it.
+        if (positionsOk && view.records.size() >= 2) {
+            ProfileFigures figures;
+            figures.cruiseAltitude = h.cruiseAltitude;
+            figures.climbSpeed = h.climbSpeed;
+            figures.cruiseSpeed = h.cruiseSpeed;
+            figures.descentSpeed = h.descentSpeed;
+            figures.climbRate = h.climbRate;
+            figures.descentRate = h.descentRate;
+            std::vector<ProfileRecord> profile;
+            auto position = [&](size_t i) {
+                return LatLon{WaypointLatitude(view.records[i].text),
+                              WaypointLongitude(view.records[i].text)};
+            };
+            for (size_t i = 0; i < view.records.size(); ++i) {
+                const RecordView &r = view.records[i];
+                std::string ident = RecordField(r, WPT_IDENT, WPT_IDENT_WIDTH);
+                if (WaypointKindIs(r.text, "TOC") || WaypointKindIs(r.text, "TOD"))
+                    ident = std::string(r.text, 3);
+                ident.erase(ident.find_last_not_of(' ') + 1);
+                double turn = 0;
+                if (i > 0 && i + 1 < view.records.size())
+                    turn = angle_between(InitialCourse(position(i - 1), position(i)),
+                                         InitialCourse(position(i), position(i + 1)));
+                profile.push_back({WaypointDistance(r.text), (double)WaypointAltitude(r.text), turn, ident});
+            }
+            for (const ProfileFinding &f : JudgeProfile(figures, profile, tocAt, todAt)) {
+                if (f.record >= 0) {
+                    add_block(view.records[(size_t)f.record].offset + WPT_ALTITUDE, false, f.text);
+                } else {
+                    const char *at = FindKey(view.block.c_str(), f.headerKey);
+                    add_block(at ? (size_t)(at - view.block.c_str()) : 0, false, f.text);
+                }
+            }
+        }
         result.records = (int)view.records.size();
     }
 

@@ -15,6 +15,7 @@
 #include "fmcplan/plan.h"
 #include "fmcplan/plan_view.h"
 #include "fmcplan/show.h"
+#include "fmcplan/vertical_profile.h"
 
 namespace fmcplan {
 
@@ -359,9 +360,12 @@ std::vector<std::string> dropped_by(const PlanView &view, const std::string &for
             dropped.push_back(std::string("the ") + which + " runway's heading and length (" + runway +
                               "; its designator is kept)");
     }
-    if (h.climbSpeed != DefaultClimbSpeed || h.cruiseSpeed != DefaultCruiseSpeed ||
-        h.descentSpeed != DefaultDescentSpeed || h.climbRate != DefaultClimbRate ||
-        h.descentRate != DefaultDescentRate)
+    // The profile's A320 figures (the cruise speed: that of the cruise
+    // altitude, or 250 kt where the FMC flies it below 10,000 ft).
+    if (h.climbSpeed != a320::ClimbSpeed ||
+        (h.cruiseSpeed != CruiseSpeedAt(h.cruiseAltitude) && h.cruiseSpeed != SpeedLimitKt) ||
+        h.descentSpeed != a320::DescentSpeed || h.climbRate != a320::ClimbRate ||
+        h.descentRate != a320::DescentRate)
         dropped.push_back("the header's speeds and rates (climb " + std::to_string(h.climbSpeed) + " kt " +
                           std::to_string(h.climbRate) + " ft/min, cruise " + std::to_string(h.cruiseSpeed) +
                           " kt, descent " + std::to_string(h.descentSpeed) + " kt " +

@@ -14,7 +14,7 @@
 namespace fmcplan {
 
 // What the command line may set; anything left empty comes from the source
-// or, failing that, from the A320 figures of the sample plans.
+// or, failing that, from the A320 figures of the profile.
 struct PlanOptions {
     std::optional<std::string> aircraft;
     std::optional<double> cruiseAltitude; // feet
@@ -45,10 +45,9 @@ struct Plan {
     std::vector<std::string> warnings;
 };
 
-// The A320 figures of the sample plans.
-inline constexpr double DefaultCruiseAltitude = 35000, DefaultClimbRate = 2000,
-                        DefaultDescentRate = 1800, DefaultClimbSpeed = 290,
-                        DefaultCruiseSpeed = 450, DefaultDescentSpeed = 280;
+// The cruise altitude of a route whose source gives none (the speeds and
+// rates are the profile's: vertical_profile.h).
+inline constexpr double DefaultCruiseAltitude = 35000;
 inline constexpr const char *DefaultAircraft = "Airbus A320-214";
 // The FMC holds at most this many records.
 inline constexpr size_t MaxPlanRecords = 255;

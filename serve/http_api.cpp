@@ -1,19 +1,24 @@
-// The routes of `simhost serve` over cpp-httplib. Handlers only read the
-// board and post to the mailbox; the one that waits (the flight's files)
-// waits a bounded time for the panel thread. State: the server.
+// The routes of `simhost serve` over cpp-httplib, behind the request gate.
+// Handlers only read the board and post to the mailbox. A POST's body is
+// read by the route itself, within the route's limit, whatever its length
+// is given as (a chunked body too) and whatever its content type; one sent
+// without a body is answered at once. State: the server, the gate, the token.
 #include "serve/http_api.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
 #include <thread>
 #include <unistd.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "serve/guarded_server.h"
 #include "serve/plan_source.h"
 #include "serve/session.h"
 #include "flight/fly_plan.h"
@@ -26,13 +31,16 @@ using nlohmann::json;
 
 namespace {
 
-// Threads serving connections: enough that many clients polling at once
-// never wait for one another's keep-alive connections to close.
-constexpr size_t ServerThreads = 64;
-constexpr time_t KeepAliveSeconds = 2, ReadSeconds = 5, WriteSeconds = 5;
-constexpr auto FilesWait = std::chrono::seconds(5);
 // Gauge pixels a click may name: beyond any gauge's size.
 constexpr int MaxGaugePixel = 10000;
+// The body of a control request: a small JSON object.
+constexpr size_t MaxControlBody = 16 * 1024;
+const char *const TokenMark = "@SERVE_TOKEN@";
+// Every answer: never framed, never sniffed, never embedded by another
+// site; the page runs only its own script and style and talks only to
+// its server.
+const char *const PagePolicy = "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                               "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
 
 // JSON text; names and reasons that are not UTF-8 are replaced, never thrown over.
 std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
@@ -52,9 +60,9 @@ void ok(httplib::Response &res, const json &answer = json::object())
 void no_store(httplib::Response &res) { res.set_header("Cache-Control", "no-store"); }
 
 // The body as a JSON object; false (the answer set) when it is not one.
-bool body_object(const httplib::Request &req, httplib::Response &res, json *body)
+bool body_object(const std::string &text, httplib::Response &res, json *body)
 {
-    *body = json::parse(req.body, nullptr, false);
+    *body = json::parse(text, nullptr, false);
     if (body->is_discarded() || !body->is_object()) {
         fail(res, 400, "the body must be a JSON object");
         return false;
@@ -68,6 +76,41 @@ void post(Mailbox &mailbox, httplib::Response &res, Request request)
         ok(res, {{"queued", true}});
     else
         fail(res, 503, "too many requests waiting; try again");
+}
+
+// 128 random bits in hex, from the system's source of randomness.
+std::string new_token()
+{
+    std::random_device random;
+    std::string token;
+    char digits[9];
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(digits, sizeof digits, "%08x", (unsigned)random());
+        token += digits;
+    }
+    return token;
+}
+
+GateRequest gate_request(const httplib::Request &req)
+{
+    GateRequest g;
+    g.method = req.method;
+    g.path = req.path;
+    g.host = req.get_header_value("Host");
+    g.origin = req.get_header_value("Origin");
+    g.referer = req.get_header_value("Referer");
+    g.fetchSite = req.get_header_value("Sec-Fetch-Site");
+    g.fetchMode = req.get_header_value("Sec-Fetch-Mode");
+    g.contentType = req.get_header_value("Content-Type");
+    g.token = req.get_header_value("X-Serve-Token");
+    return g;
+}
+
+// The limit's reason as the page shows it.
+std::string too_large(size_t limit)
+{
+    return limit == MaxPlanSourceBytes ? "a plan file is at most 256 KiB"
+                                       : "a request body is at most " + std::to_string(limit / 1024) + " KiB";
 }
 
 // An uploaded plan through the importer, then read as the FMC's plan file
@@ -101,25 +144,39 @@ bool ParseServeAddress(const std::string &text, ServeAddress *address)
     size_t colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
         return false;
+    std::string host = text.substr(0, colon);
+    if (host.front() == '[') {
+        if (host.size() < 3 || host.back() != ']')
+            return false;
+        host = host.substr(1, host.size() - 2);
+    } else if (host.find(':') != std::string::npos) {
+        return false; // an IPv6 address is written in brackets
+    }
     std::string port = text.substr(colon + 1);
     char *end = nullptr;
     long number = std::strtol(port.c_str(), &end, 10);
     if (*end != '\0' || number < 0 || number > 65535)
         return false;
-    address->host = text.substr(0, colon);
+    address->host = host;
     address->port = (int)number;
     return true;
 }
 
 HttpApi::HttpApi(Board &board, Mailbox &mailbox, fs::path workFolder, fs::path planFolder)
     : board_(board), mailbox_(mailbox), workFolder_(std::move(workFolder)), planFolder_(std::move(planFolder)),
-      server_(std::make_unique<httplib::Server>())
+      token_(new_token()), server_(std::make_unique<GuardedServer>())
 {
-    server_->new_task_queue = [] { return new httplib::ThreadPool(ServerThreads); };
-    server_->set_keep_alive_timeout(KeepAliveSeconds);
-    server_->set_read_timeout(ReadSeconds);
-    server_->set_write_timeout(WriteSeconds);
+    page_.assign(reinterpret_cast<const char *>(ServePageHtml), ServePageHtmlSize);
+    size_t mark = page_.find(TokenMark);
+    if (mark != std::string::npos)
+        page_.replace(mark, std::strlen(TokenMark), token_);
+    gate_.SetToken(token_);
     server_->set_payload_max_length(MaxPlanSourceBytes);
+    server_->set_default_headers({{"X-Frame-Options", "DENY"},
+                                  {"X-Content-Type-Options", "nosniff"},
+                                  {"Content-Security-Policy", PagePolicy},
+                                  {"Cross-Origin-Resource-Policy", "same-origin"},
+                                  {"Referrer-Policy", "same-origin"}});
     Routes();
 }
 
@@ -128,14 +185,21 @@ HttpApi::~HttpApi() = default;
 int HttpApi::Bind(const ServeAddress &address, std::string *error)
 {
     int port = address.port;
+    errno = 0;
     if (port == 0)
         port = server_->bind_to_any_port(address.host);
     else if (!server_->bind_to_port(address.host, port))
         port = -1;
     if (port <= 0) {
-        *error = "cannot listen on " + address.host + ":" + std::to_string(address.port);
+        int why = errno;
+        *error = "cannot listen on " + UrlHost(address.host) + ":" + std::to_string(address.port) + ": " +
+                 (why == EADDRINUSE ? std::string("address in use (another server holds the port)")
+                  : why != 0        ? std::string(std::strerror(why))
+                                    : std::string("not an address of this machine"));
         return -1;
     }
+    server_->WidenListenQueue();
+    gate_.Listen(address.host, port);
     return port;
 }
 
@@ -156,20 +220,66 @@ void HttpApi::Stop()
     server_->stop();
 }
 
+// A POST route: its body read here within `maxBody`, then `handler`. The
+// gate has checked the request's origin, token and content type.
+void HttpApi::PostRoute(const std::string &path, bool jsonBody, size_t maxBody, PostHandler handler)
+{
+    gate_.AddPath({path, true, jsonBody});
+    posts_[path] = handler;
+    server_->Post(path, [handler, maxBody](const httplib::Request &req, httplib::Response &res,
+                                           const httplib::ContentReader &reader) {
+        std::string body;
+        bool over = false, firstPart = true, inFirst = false;
+        auto take = [&](const char *data, size_t length) {
+            if (body.size() + length > maxBody) {
+                over = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        };
+        bool read = req.is_multipart_form_data()
+                        // A form's upload: the first part's content is the file.
+                        ? reader(
+                              [&](const httplib::MultipartFormData &) {
+                                  inFirst = firstPart;
+                                  firstPart = false;
+                                  return true;
+                              },
+                              [&](const char *data, size_t length) { return !inFirst || take(data, length); })
+                        : reader(take);
+        if (over) {
+            GuardedServer::CloseAfterAnswer();
+            res.set_header("Connection", "close");
+            return fail(res, 413, too_large(maxBody));
+        }
+        if (!read)
+            return fail(res, 400, "the body could not be read");
+        handler(req, body, res);
+    });
+}
+
 void HttpApi::Routes()
 {
     httplib::Server &s = *server_;
-    auto page = [&s](const char *path, const unsigned char *data, unsigned long size, const char *type) {
+    auto page = [this, &s](const char *path, const unsigned char *data, unsigned long size, const char *type) {
+        gate_.AddPath({path, false, false});
         s.Get(path, [data, size, type](const httplib::Request &, httplib::Response &res) {
             res.set_content(reinterpret_cast<const char *>(data), size, type);
         });
     };
-    page("/", ServePageHtml, ServePageHtmlSize, "text/html; charset=utf-8");
+    gate_.AddPath({"/", false, false});
+    s.Get("/", [this](const httplib::Request &, httplib::Response &res) {
+        no_store(res); // the token is the server's of this run
+        res.set_content(page_, "text/html; charset=utf-8");
+    });
     page("/page.css", ServePageCss, ServePageCssSize, "text/css; charset=utf-8");
     page("/page.js", ServePageJs, ServePageJsSize, "text/javascript; charset=utf-8");
 
     auto text = [this, &s](const char *path, Board::Text (Board::*item)() const) {
+        gate_.AddPath({path, false, false});
         s.Get(path, [this, item](const httplib::Request &, httplib::Response &res) {
+            board_.Watched();
             Board::Text body = (board_.*item)();
             no_store(res);
             res.set_content(*body, "application/json");
@@ -179,12 +289,15 @@ void HttpApi::Routes()
     text("/api/gauges", &Board::Gauges);
     text("/api/plan", &Board::Plan);
 
+    gate_.AddPath({"/api/plans", false, false});
     s.Get("/api/plans", [this](const httplib::Request &, httplib::Response &res) {
         no_store(res);
         ok(res, {{"plans", ServeSession::ListPlans(planFolder_)}});
     });
 
+    gate_.AddPath({"/api/picture/", false, false});
     s.Get(R"(/api/picture/(fmc|panel)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
+        board_.Watched();
         std::shared_ptr<const BoardPicture> picture = board_.Picture(req.matches[1] == "fmc" ? 0 : 1);
         if (!picture || picture->png.empty())
             return fail(res, 503, "no picture yet");
@@ -198,6 +311,7 @@ void HttpApi::Routes()
             });
     });
 
+    gate_.AddPath({"/api/track", false, false});
     s.Get("/api/track", [this](const httplib::Request &req, httplib::Response &res) {
         unsigned long long wantFlight = 0, from = 0;
         try {
@@ -218,9 +332,10 @@ void HttpApi::Routes()
         ok(res, {{"flight", flight}, {"from", from}, {"points", points}});
     });
 
-    s.Post("/api/click", [this](const httplib::Request &req, httplib::Response &res) {
+    PostRoute("/api/click", true, MaxControlBody, [this](const httplib::Request &, const std::string &text,
+                                                         httplib::Response &res) {
         json body;
-        if (!body_object(req, res, &body))
+        if (!body_object(text, res, &body))
             return;
         const json &gauge = body["gauge"], &x = body["x"], &y = body["y"];
         if (!gauge.is_string() || (gauge != "fmc" && gauge != "panel"))
@@ -235,18 +350,20 @@ void HttpApi::Routes()
         post(mailbox_, res, std::move(r));
     });
 
-    auto plain = [this, &s](const char *path, Request::Kind kind) {
-        s.Post(path, [this, kind](const httplib::Request &, httplib::Response &res) {
-            post(mailbox_, res, Request{kind});
-        });
+    auto plain = [this](const char *path, Request::Kind kind) {
+        PostRoute(path, true, MaxControlBody,
+                  [this, kind](const httplib::Request &, const std::string &, httplib::Response &res) {
+                      post(mailbox_, res, Request{kind});
+                  });
     };
     plain("/api/pause", Request::Pause);
     plain("/api/resume", Request::Resume);
     plain("/api/restart", Request::Restart);
 
-    s.Post("/api/scale", [this](const httplib::Request &req, httplib::Response &res) {
+    PostRoute("/api/scale", true, MaxControlBody, [this](const httplib::Request &, const std::string &text,
+                                                         httplib::Response &res) {
         json body;
-        if (!body_object(req, res, &body))
+        if (!body_object(text, res, &body))
             return;
         const json &scale = body["scale"];
         if (!scale.is_number() || !(scale.get<double>() >= ServeMinScale && scale.get<double>() <= ServeMaxScale))
@@ -256,9 +373,10 @@ void HttpApi::Routes()
         post(mailbox_, res, std::move(r));
     });
 
-    s.Post("/api/load", [this](const httplib::Request &req, httplib::Response &res) {
+    PostRoute("/api/load", true, MaxControlBody, [this](const httplib::Request &, const std::string &text,
+                                                        httplib::Response &res) {
         json body;
-        if (!body_object(req, res, &body))
+        if (!body_object(text, res, &body))
             return;
         const json &plan = body["plan"];
         if (!plan.is_string())
@@ -271,14 +389,14 @@ void HttpApi::Routes()
         post(mailbox_, res, std::move(r));
     });
 
-    s.Post("/api/upload", [this](const httplib::Request &req, httplib::Response &res) {
-        if (req.body.empty())
+    // A plan file in any format and with any content type (a form's file too).
+    PostRoute("/api/upload", false, MaxPlanSourceBytes, [this](const httplib::Request &req, const std::string &body,
+                                                               httplib::Response &res) {
+        if (body.empty())
             return fail(res, 400, "the body must be a plan file");
-        if (req.body.size() > MaxPlanSourceBytes)
-            return fail(res, 413, "a plan file is at most 256 KiB");
         std::string why;
         PlanSource plan;
-        if (!take_upload(workFolder_, req.body, req.get_param_value("name"), &plan, &why))
+        if (!take_upload(workFolder_, body, req.get_param_value("name"), &plan, &why))
             return fail(res, 400, "the plan does not read: " + why);
         Request r{Request::LoadPlan};
         r.plan = plan.name;
@@ -289,20 +407,46 @@ void HttpApi::Routes()
         ok(res, {{"plan", name}});
     });
 
+    gate_.AddPath({"/files/", false, false});
     s.Get(R"(/files/(events\.log|track\.csv))", [this](const httplib::Request &req, httplib::Response &res) {
-        Request r{Request::Files};
-        r.files = std::make_shared<std::promise<FlightFiles>>();
-        std::future<FlightFiles> answer = r.files->get_future();
-        if (!mailbox_.Post(std::move(r)))
-            return fail(res, 503, "too many requests waiting; try again");
-        if (answer.wait_for(FilesWait) != std::future_status::ready)
-            return fail(res, 503, "the flight did not answer in time");
-        FlightFiles files = answer.get();
         bool log = req.matches[1] == "events.log";
+        Board::Text body = log ? board_.EventLog() : board_.TrackCsv();
         no_store(res);
         res.set_header("Content-Disposition", log ? "attachment; filename=\"events.log\""
                                                   : "attachment; filename=\"track.csv\"");
-        res.set_content(log ? files.eventsLog : files.trackCsv, log ? "text/plain" : "text/csv");
+        res.set_content(*body, log ? "text/plain" : "text/csv");
+    });
+
+    // The gate, before any body is read.
+    s.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+        GateVerdict verdict = gate_.Check(gate_request(req));
+        bool bodyUnread = req.has_header("Content-Length") || req.has_header("Transfer-Encoding");
+        if (verdict.status != 0) {
+            if (!verdict.allow.empty())
+                res.set_header("Allow", verdict.allow);
+            if (bodyUnread && req.method != "GET" && req.method != "HEAD") {
+                GuardedServer::CloseAfterAnswer();
+                res.set_header("Connection", "close");
+            }
+            fail(res, verdict.status, verdict.reason);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (req.method != "POST")
+            return httplib::Server::HandlerResponse::Unhandled;
+        auto route = posts_.find(req.path);
+        size_t limit = req.path == "/api/upload" ? MaxPlanSourceBytes : MaxControlBody;
+        if (req.has_header("Content-Length") && req.get_header_value<uint64_t>("Content-Length") > limit) {
+            GuardedServer::CloseAfterAnswer();
+            res.set_header("Connection", "close");
+            fail(res, 413, too_large(limit));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // A POST without a body is answered now, not after waiting for one.
+        if (!bodyUnread && route != posts_.end()) {
+            route->second(req, std::string(), res);
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
     });
 
     s.set_error_handler([](const httplib::Request &, httplib::Response &res) {

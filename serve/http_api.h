@@ -6,6 +6,12 @@
 // read only by fmcplan's importer and the plan reader before the panel
 // thread stores it under a name of plain letters. A malformed request gets a 4xx answer with a JSON reason.
 //
+// Every request passes the gate first (serve/request_gate.h): a request
+// that changes the flight (every POST) comes from the page itself, with
+// the token the page's HTML carries in the X-Serve-Token header, and is
+// refused with 403 otherwise; every answer forbids framing and sniffing,
+// and the page has a strict content security policy.
+//
 //   GET  /  /page.css  /page.js            the page
 //   GET  /api/state                        the status strip, picture versions, frame counters
 //   GET  /api/gauges                       each gauge's size and mouse areas (gauge pixels)
@@ -24,22 +30,27 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "serve/board.h"
 #include "serve/mailbox.h"
+#include "serve/request_gate.h"
 
+class GuardedServer;
 namespace httplib {
-class Server;
+struct Request;
+struct Response;
 }
 
 struct ServeAddress {
-    std::string host = "127.0.0.1";
+    std::string host = "127.0.0.1"; // an IPv6 address without its brackets
     int port = 8080;
 };
 
-// Parses "HOST:PORT" (PORT 0: any free port). False when malformed.
+// Parses "HOST:PORT" or "[IPv6]:PORT" (PORT 0: any free port). False when malformed.
 bool ParseServeAddress(const std::string &text, ServeAddress *address);
 
 class HttpApi {
@@ -49,19 +60,28 @@ public:
     ~HttpApi();
 
     // Binds the address; the port bound is returned (the one asked for, or
-    // the one chosen for port 0), or -1 with the reason in `error`.
+    // the one chosen for port 0), or -1 with the reason in `error`
+    // ("address in use" when another server holds the port).
     int Bind(const ServeAddress &address, std::string *error);
     // Serves until Stop; runs on its own thread.
     void Listen();
     // Ends Listen, also when its thread has not begun to listen yet.
     void Stop();
 
+    // The token the page carries; a request that changes the flight must send it.
+    const std::string &Token() const { return token_; }
+
 private:
+    using PostHandler = std::function<void(const httplib::Request &, const std::string &, httplib::Response &)>;
     void Routes();
+    void PostRoute(const std::string &path, bool jsonBody, size_t maxBody, PostHandler handler);
 
     Board &board_;
     Mailbox &mailbox_;
     std::filesystem::path workFolder_, planFolder_;
-    std::unique_ptr<httplib::Server> server_;
+    std::string token_, page_;
+    RequestGate gate_;
+    std::map<std::string, PostHandler> posts_;
+    std::unique_ptr<GuardedServer> server_;
     std::atomic<bool> listenEnded_{false};
 };

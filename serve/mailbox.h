@@ -1,6 +1,6 @@
 // The requests that the HTTP threads of `simhost serve` hand to its panel
-// thread: clicks, pause and resume, the time scale, restart, loading a plan
-// and the flight's files. The panel thread takes them between frames, so
+// thread: clicks, pause and resume, the time scale, restart and loading a
+// plan. The panel thread takes them between frames, so
 // the gauges only ever run on it. The queue is bounded: a request that
 // finds it full is refused (the client is told to try again) rather than
 // letting many clients grow it without limit. State: the queue, behind a
@@ -10,26 +10,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-// The flight's own files as the panel thread wrote them for a download.
-struct FlightFiles {
-    std::string eventsLog, trackCsv;
-};
-
 struct Request {
-    enum Kind { Click, Pause, Resume, Scale, Restart, LoadPlan, Files } kind;
+    enum Kind { Click, Pause, Resume, Scale, Restart, LoadPlan } kind;
     explicit Request(Kind k) : kind(k) {}
     int gauge = 0;         // Click: 0 the FMC, 1 the guidance panel
     int x = 0, y = 0;      // Click: the gauge pixel
     double scale = 0.0;    // Scale
     std::string plan;      // LoadPlan: a name listed in the plan folder, or the name of an upload
     std::string text;      // LoadPlan: an uploaded plan, imported, to be written into the plan folder first
-    std::shared_ptr<std::promise<FlightFiles>> files; // Files: the answer
 };
 
 class Mailbox {

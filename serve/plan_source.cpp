@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 
+#include "fmcplan/check.h"
 #include "fmcplan/import.h"
 #include "fmcplan/sources.h"
 #include "fmcplan/text_input.h"
@@ -47,14 +48,22 @@ bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSourc
     try {
         if (fmcplan::DetectFormat(fmcplan::DecodeText(bytes)) == fmcplan::SourceFormat::FmcPlan) {
             out->text = bytes;
-            return true;
+        } else {
+            fmcplan::ImportResult imported =
+                fmcplan::ImportSource(bytes, path, fmcplan::SourceFormat::Unknown, fmcplan::PlanOptions());
+            out->text = std::move(imported.text);
         }
-        fmcplan::ImportResult imported =
-            fmcplan::ImportSource(bytes, path, fmcplan::SourceFormat::Unknown, fmcplan::PlanOptions());
-        out->text = std::move(imported.text);
-        return true;
     } catch (const std::exception &e) {
         *error = e.what();
         return false;
     }
+    // Checked as `fmcplan check` checks it: a plan with an error is not flown.
+    fmcplan::CheckResult check = fmcplan::CheckPlan(out->text, out->name + ".pln");
+    for (const fmcplan::Finding &f : check.findings)
+        if (f.error) {
+            *error = out->name + ".pln:" + std::to_string(f.line) + ":" + std::to_string(f.column) +
+                     ": error: " + f.text;
+            return false;
+        }
+    return true;
 }

@@ -17,7 +17,8 @@ struct PlanSource {
 constexpr size_t MaxPlanSourceBytes = 256 * 1024;
 
 // False, with a one-line reason naming `path`, when the bytes are no plan
-// the FMC or the importer reads.
+// the FMC or the importer reads, or the plan has an error `fmcplan check`
+// finds (its first, with its line and column).
 bool TakePlanSource(const std::string &bytes, const std::string &path, PlanSource *out, std::string *error);
 
 // `name`, or `name-2`, `name-3`, ... : the first that no file (nor a

@@ -15,8 +15,10 @@
 #include "serve/board.h"
 #include "serve/http_api.h"
 #include "serve/mailbox.h"
+#include "serve/request_gate.h"
 #include "serve/session.h"
 #include "simhost/render.h"
+#include "simhost/run_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -31,8 +33,8 @@ bool parse(int argc, char **argv, ServeOptions *o, std::string *error)
 {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--exec") {
-            o->exec = true;
+        if (arg == "--exec" || arg == "--allow-remote") {
+            (arg == "--exec" ? o->exec : o->allowRemote) = true;
             continue;
         }
         const char *v = OptionValue(argc, argv, &i, {"--plan", "--dir", "--listen", "--gauges", "--scale"}, error);
@@ -64,8 +66,8 @@ void ServeHelp(std::FILE *out)
 {
     ServeOptions d;
     std::fprintf(out,
-                 "usage: simhost serve [--plan FILE] [--dir DIR] [--listen HOST:PORT] [--scale S]\n"
-                 "                     [--gauges DIR] [--exec]\n"
+                 "usage: simhost serve [--plan FILE] [--dir DIR] [--listen HOST:PORT] [--allow-remote]\n"
+                 "                     [--scale S] [--gauges DIR] [--exec]\n"
                  "\n"
                  "Serves both gauges live in a web page: the FMC and the guidance panel as\n"
                  "simhost draws them, clickable, a map of the plan with the aircraft and its\n"
@@ -76,17 +78,24 @@ void ServeHelp(std::FILE *out)
                  "  --plan    the plan the aircraft starts on: an FMC plan, or any plan that\n"
                  "            'fmcplan import' reads (default: the first of DIR's plans)\n"
                  "  --dir     the gauges' folder, its plans in NavData/FlightPlans (default: a\n"
-                 "            fresh folder holding the plan and the plans beside it)\n"
-                 "  --listen  the address to serve (default %s; port 0 takes a free one);\n"
-                 "            anything but a loopback address opens the gauges to the network\n"
+                 "            fresh folder holding the plan and the plans beside it, removed at\n"
+                 "            the end)\n"
+                 "  --listen  the address to serve (default %s; port 0 takes a free one;\n"
+                 "            IPv6 in brackets: [::1]:8080)\n"
+                 "  --allow-remote  serve on an address other than a loopback one, which opens\n"
+                 "            the gauges to the network\n"
                  "  --scale   simulated seconds per wall second (default %g)\n"
                  "  --gauges  the folder of the NavComputer and GuidancePanel libraries\n"
                  "            (default $SIMHOST_GAUGE_DIR, then beside simhost and in its build tree)\n"
                  "  --exec    at each start, load the plan into the FMC and press EXEC\n"
                  "  -h, --help  this help\n"
                  "\n"
-                 "Exit status: 0 after Ctrl-C (both gauges killed, the FMC's state file\n"
-                 "written, the shared blocks released); 2 a usage or setup error.\n",
+                 "Only the page itself works the gauges: a request that changes the flight\n"
+                 "must come from the page's own address with the token the page carries.\n"
+                 "\n"
+                 "Exit status: 0 after Ctrl-C or SIGTERM (both gauges killed, the FMC's state\n"
+                 "file written, the shared blocks released); 2 a usage or setup error (an\n"
+                 "address in use among them).\n",
                  d.listen.c_str(), d.scale);
 }
 
@@ -98,22 +107,34 @@ int ServeCommand(int argc, char **argv)
     if (!parse(argc, argv, &options, &wrong))
         return CommandUsageError("serve", wrong);
     if (!ParseServeAddress(options.listen, &address))
-        return CommandUsageError("serve", "--listen takes HOST:PORT, not '" + options.listen + "'");
-    bool loopback = address.host == "localhost" || address.host == "::1" || address.host.rfind("127.", 0) == 0;
-    if (!loopback)
+        return CommandUsageError("serve", "--listen takes HOST:PORT or [IPv6]:PORT, not '" + options.listen + "'");
+    if (!IsLoopbackHost(address.host)) {
+        if (!options.allowRemote)
+            return CommandUsageError("serve", UrlHost(address.host) +
+                                                  " is not a loopback address: give --allow-remote to open the "
+                                                  "gauges to the network");
         std::fprintf(stderr, "simhost serve: warning: %s is not a loopback address; anyone who reaches it can "
-                             "work the gauges\n", address.host.c_str());
+                             "open the page and work the gauges\n", UrlHost(address.host).c_str());
+    }
     std::error_code ignored;
     fs::path programDir = fs::absolute(fs::path(argv[0]), ignored).parent_path();
     if (!options.gauges.empty())
         options.gauges = fs::absolute(options.gauges, ignored).string();
 
+    // Blocks of this server's own, named before any block is; those of
+    // runs that died are removed.
+    UsePrivateBlockNames("serve");
+    ReclaimDeadRunBlocks();
     // Pictures are encoded many times a second while the gauges change.
     UseQuickPngEncoding();
     Board board;
     Mailbox mailbox;
     ServeSession session(board, mailbox);
     std::string why;
+    // From here on an interrupt ends the run cleanly, at the latest when
+    // the flight would begin.
+    std::signal(SIGINT, on_signal);
+    std::signal(SIGTERM, on_signal);
     if (!session.Open(options, programDir, &why)) {
         std::fprintf(stderr, "simhost serve: %s\n", why.c_str());
         session.Close();
@@ -127,12 +148,10 @@ int ServeCommand(int argc, char **argv)
         session.Close();
         return 2;
     }
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
     std::signal(SIGPIPE, SIG_IGN); // a client that goes away is the server's to notice, not a fatal signal
     std::thread server([&api] { api.Listen(); });
-    std::printf("simhost serve: http://%s:%d/ (the gauges' folder: %s; Ctrl-C ends)\n", address.host.c_str(), port,
-                session.WorkFolder().string().c_str());
+    std::printf("simhost serve: http://%s:%d/ (the gauges' folder: %s; Ctrl-C ends)\n",
+                UrlHost(address.host).c_str(), port, session.WorkFolder().string().c_str());
     std::fflush(stdout);
 
     session.Run(interrupted);

@@ -43,20 +43,15 @@ constexpr double LongestFrame = 0.25;  // simulated seconds
 constexpr double LagLimit = 2.0;       // simulated seconds behind before the pace is reset
 constexpr double SampleEvery = 1.0;    // simulated seconds between track samples
 constexpr int SettleFrames = 5;        // frames at rest after loading, before the first click
+// The FMC ends EXEC and turns the autopilot off within 3 NM of the
+// destination; farther out, the autopilot turned off is the pilot's doing.
+constexpr double FmcEndOfRouteNm = 4.0;
 
 double thread_cpu_seconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
-}
-
-std::string read_whole(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -134,13 +129,32 @@ void ServeSession::Observe()
     if (ended_)
         return;
     WatchRouteEnd(watch_, *fmc_, time_, record_);
+    WatchOverspeed(watch_, time_, record_);
+    // The autopilot turned off away from the destination (the FMC turns it
+    // off only there, at the end of the route) hands the aircraft to the
+    // pilot, who flies on: the end of EXEC that follows is no end of the
+    // route, and a later EXEC is watched afresh.
+    const simhost::FlightModel &m = HostAircraft();
+    const PlanWaypoint &destination = plan_.waypoints.back();
+    bool autopilot = Host().variables.Get(simhost::token::ApMaster) != 0.0;
+    bool airborne = Host().variables.Get(simhost::token::OnGround) == 0.0;
+    if (autopilotWasOn_ && !autopilot && airborne &&
+        DistanceNm({m.latitude(), m.longitude()}, {destination.lat, destination.lon}) > FmcEndOfRouteNm)
+        handFlown_ = true;
+    if (autopilot)
+        handFlown_ = false;
+    autopilotWasOn_ = autopilot;
+    if (handFlown_) {
+        record_.execEnded = record_.autopilotOff = FlightMoment();
+        watch_.execSeen = watch_.autopilotSeen = false;
+        watch_.endAt = -1.0;
+    }
     if (watch_.endAt >= 0.0 && time_ >= watch_.endAt) {
         Sample();
         record_.simulatedSeconds = time_;
         ended_ = true;
         paused_ = true;
-        outcome_ = OutcomeOf(plan_, record_).destinationReached ? "destination reached"
-                                                                : "the destination was not reached";
+        outcome_ = ResultText(OutcomeOf(plan_, record_));
         Say("route ended: " + outcome_ + "; paused", false);
         Publish();
     }
@@ -157,6 +171,11 @@ void ServeSession::Handle(Request &request)
         paused_ = true;
         break;
     case Request::Resume:
+        // A finished flight stays finished until Restart.
+        if (ended_) {
+            Say("the route has ended (" + outcome_ + "): Restart flies it again", false);
+            break;
+        }
         paused_ = false;
         originWall_ = Clock::now();
         originSim_ = time_;
@@ -175,16 +194,6 @@ void ServeSession::Handle(Request &request)
             break;
         LoadPlan(request.plan);
         break;
-    case Request::Files: {
-        FlightFiles files;
-        fs::path log = workDir_ / "events.log", csv = workDir_ / "track.csv";
-        if (WriteEventLog(log.string(), record_))
-            files.eventsLog = read_whole(log);
-        if (WriteTrackCsv(csv.string(), record_))
-            files.trackCsv = read_whole(csv);
-        request.files->set_value(std::move(files));
-        break;
-    }
     }
     Publish();
 }
@@ -250,6 +259,7 @@ bool ServeSession::StartFlight(std::string *error)
     const PlanWaypoint &departure = plan_.waypoints.front();
     double heading = plan_.runwayHeading >= 0 ? plan_.runwayHeading : departure.course;
     HostAircraft().placeOnGround(departure.lat, departure.lon, departure.altitudeFt, heading);
+    HostAircraft().setArrivalElevation(plan_.waypoints.back().altitudeFt);
     HostAircraft().setClock(ServeStartHours, ServeStartMinutes);
 
     SetGaugeTimeScale(options_.scale);
@@ -273,11 +283,15 @@ bool ServeSession::StartFlight(std::string *error)
     record_.scale = options_.scale;
     time_ = 0.0;
     watch_ = RouteWatch();
-    ended_ = paused_ = false;
+    ended_ = paused_ = handFlown_ = autopilotWasOn_ = false;
     nextSample_ = 0.0;
     outcome_.clear();
+    message_.clear();
+    messageIsError_ = false;
     ++flight_;
     board_.StartTrack(flight_);
+    board_.StartRecord();
+    handedEvents_ = handedSamples_ = 0;
     originWall_ = Clock::now();
     originSim_ = 0.0;
     clockStart_ = SimulatedClockOn() ? SimulatedClockNow() : 0.0;
@@ -303,7 +317,16 @@ void ServeSession::UnloadGauges()
     UnloadHostGauges();
 }
 
-void ServeSession::Close() { UnloadGauges(); }
+void ServeSession::Close()
+{
+    UnloadGauges();
+    if (madeWorkDir_) {
+        std::error_code failed;
+        fs::current_path(workDir_.parent_path(), failed);
+        fs::remove_all(workDir_, failed);
+        madeWorkDir_ = false;
+    }
+}
 
 void ServeSession::Say(const std::string &text, bool error)
 {

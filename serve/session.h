@@ -8,10 +8,13 @@
 // pacing), owned by the one ServeSession, touched on the panel thread only.
 //
 // Pictures: a gauge is drawn again only when its scene (texts, highlights,
-// icon states, the pictures it shows) differs from the last one drawn, and
-// at most PublishEvery, so an idle page costs nothing and a busy one costs
-// the panel thread the same whatever the number of clients. The drawing
-// and PNG encoding happen on the painter's thread.
+// icon states, the pictures it shows) differs from the last one drawn, at
+// most PublishEvery, and only while a client has looked at the flight in
+// the last WatchWindow, so a server nobody watches draws nothing and a busy
+// one costs the panel thread the same whatever the number of clients. The
+// drawing and PNG encoding happen on the painter's thread. The flight's
+// files are written on the HTTP side from the record's additions, handed
+// over at each publish: a download never waits for the panel thread.
 #pragma once
 
 #include <atomic>
@@ -36,6 +39,7 @@ struct ServeOptions {
     std::string gauges;   // the folder of the NavComputer and GuidancePanel libraries
     double scale = 25.0;  // simulated seconds per wall second
     bool exec = false;    // at each start: load the plan into the FMC and press EXEC, as simhost fly does
+    bool allowRemote = false; // --listen may name an address other than a loopback one
 };
 
 // Picture scales of the FMC and the guidance panel on the page.
@@ -69,7 +73,8 @@ public:
     void WaitForFirstPictures(double seconds);
     // Flies until `stop` is set, taking requests between frames.
     void Run(const std::atomic<bool> &stop);
-    // Kills and unloads both gauges (the FMC writes its state file).
+    // Kills and unloads both gauges (the FMC writes its state file), and
+    // removes the gauges' folder when Open made it.
     void Close();
 
     // The gauges' folder and its plan folder (the FMC's NavData\FlightPlans).
@@ -125,6 +130,8 @@ private:
     RouteWatch watch_;
     double nextSample_ = 0.0;
     bool ended_ = false;
+    bool handFlown_ = false;      // the pilot turned the autopilot off in flight and flies by hand
+    bool autopilotWasOn_ = false; // at the last frame
     std::string outcome_;
 
     // Publishing.
@@ -136,6 +143,7 @@ private:
     int size_[2][2] = {{0, 0}, {0, 0}};   // gauge pixels: width, height
     std::string areasShown_;
     uint64_t gaugesVersion_ = 0;
+    size_t handedEvents_ = 0, handedSamples_ = 0; // of the record, handed to the board for the files
     std::string message_;
     bool messageIsError_ = false;
     FrameTotals totals_;

@@ -15,6 +15,7 @@
 #include "simhost/dib.h"
 #include "simhost/gauge_picture.h"
 #include "simhost/host_state.h"
+#include "flight/profile_plot.h"
 #include "flight/route_geometry.h"
 
 using nlohmann::json;
@@ -22,6 +23,7 @@ using nlohmann::json;
 namespace {
 
 constexpr auto PublishEvery = std::chrono::milliseconds(100);
+constexpr auto WatchWindow = std::chrono::seconds(3);
 
 bool same_text(const SceneText &a, const SceneText &b)
 {
@@ -46,16 +48,23 @@ bool same_scene(const Scene &a, const Scene &b)
     return true;
 }
 
-// The clickable areas of a gauge's registered mouse table, in gauge pixels.
+// The clickable areas of a gauge's registered mouse table, in gauge pixels,
+// each with what a click there does to a knob: "up" or "down" for the two
+// halves of a turning knob (by the row's cursor), "" otherwise. The page
+// turns a knob with the mouse wheel by clicking the half the wheel asks for.
 json areas_of(const Gauge &gauge)
 {
+    constexpr int UpCursor = 1, DownCursor = 2;
     json areas = json::array();
     if (!gauge.mouse.registered || gauge.mouse.table == nullptr)
         return areas;
     for (size_t i = 0; i < gauge.mouse.rows; ++i) {
         const MouseArea &row = gauge.mouse.table[i];
-        if (row.kind == MOUSE_AREA && row.width > 0 && row.height > 0)
-            areas.push_back({row.x, row.y, row.width, row.height});
+        if (row.kind != MOUSE_AREA || row.width <= 0 || row.height <= 0)
+            continue;
+        bool turn = (row.mouseFlags & MOUSE_TURN) == MOUSE_TURN;
+        const char *knob = !turn ? "" : row.cursor == UpCursor ? "up" : row.cursor == DownCursor ? "down" : "";
+        areas.push_back({row.x, row.y, row.width, row.height, knob});
     }
     return areas;
 }
@@ -86,11 +95,17 @@ std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_h
 
 void ServeSession::Publish()
 {
-    if (fmc_ != nullptr && panel_ != nullptr) {
+    if (fmc_ != nullptr && panel_ != nullptr && board_.WatchedWithin(WatchWindow)) {
         PublishPicture(0);
         PublishPicture(1);
         PublishGauges(false);
     }
+    board_.AddToRecord(std::vector<LoggedEvent>(record_.events.begin() + (std::ptrdiff_t)handedEvents_,
+                                                record_.events.end()),
+                       std::vector<TrackSample>(record_.track.begin() + (std::ptrdiff_t)handedSamples_,
+                                                record_.track.end()));
+    handedEvents_ = record_.events.size();
+    handedSamples_ = record_.track.size();
     PublishState();
     nextPublish_ = Clock::now() + PublishEvery;
 }
@@ -149,6 +164,8 @@ void ServeSession::PublishGauges(bool force)
 
 void ServeSession::WaitForFirstPictures(double seconds)
 {
+    board_.Watched();
+    Publish();
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (Clock::now() < end && (board_.Picture(0)->version == 0 || board_.Picture(1)->version == 0))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -192,6 +209,9 @@ void ServeSession::PublishState()
         {"flight", flight_},
         {"paused", paused_},
         {"ended", ended_},
+        // The autopilot was on and the pilot turned it off in flight: the
+        // aircraft is hand-flown, and the route flies on.
+        {"handFlown", !ended_ && handFlown_},
         {"outcome", outcome_},
         {"destinationReached", ended_ && outcome_ == "destination reached"},
         {"scale", options_.scale},
@@ -204,6 +224,9 @@ void ServeSession::PublishState()
           {"lon", m.longitude()},
           {"altitudeFt", m.altitudeFeet()},
           {"speedKt", value(t::Airspeed)},
+          {"trueAirspeedKt", m.trueAirspeed()},
+          {"groundSpeedKt", m.groundSpeed()},
+          {"alongRouteNm", AlongRouteNm(plan_, watch_.to, m.latitude(), m.longitude())},
           {"headingDeg", value(t::Heading)},
           {"verticalSpeedFpm", m.verticalSpeed()}}},
         {"autopilot",

@@ -79,3 +79,20 @@ std::optional<double> ParseValue(std::string_view text)
         return std::nullopt;
     return v;
 }
+
+std::optional<Wind> ParseWind(std::string_view text)
+{
+    size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    auto decimal = [](std::string_view part) -> std::optional<double> {
+        if (part.empty() || part.find_first_not_of("0123456789.") != std::string_view::npos)
+            return std::nullopt;
+        return ParseValue(part);
+    };
+    std::optional<double> from = decimal(text.substr(0, slash));
+    std::optional<double> speed = decimal(text.substr(slash + 1));
+    if (!from || !speed || *from > 360.0 || *speed > 250.0)
+        return std::nullopt;
+    return Wind{*from == 360.0 ? 0.0 : *from, *speed};
+}

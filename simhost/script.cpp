@@ -137,6 +137,7 @@ void Script::Execute(const ScriptLine &line)
         {"png", &Script::Png},       {"pixel", &Script::Pixel},
         {"kill", &Script::Kill},     {"unload", &Script::Unload}, {"trace", &Script::Trace},
         {"elements", &Script::Elements}, {"areas", &Script::Areas},   {"clock", &Script::Clock},
+        {"wind", &Script::Wind},
     };
     auto it = commands.find(line.words[0]);
     if (it == commands.end())
@@ -312,6 +313,19 @@ void Script::Model(const ScriptLine &line)
     if (Host().aircraft.switchTo == nullptr)
         fail("this host has no simulated aircraft");
     Host().aircraft.switchTo(line.words[1] == "on");
+}
+
+// The wind the aircraft flies in, as the simulator serves it: direction
+// (0x158) and speed (0x157).
+void Script::Wind(const ScriptLine &line)
+{
+    want_words(line, 1, 1, "wind DIR/KT");
+    std::optional<::Wind> wind = ParseWind(line.words[1]);
+    if (!wind)
+        fail("usage: wind DIR/KT (degrees 0-360 it blows from / knots 0-250), not '" +
+             std::string(line.words[1]) + "'");
+    Host().variables.Set(0x158, wind->fromDeg);
+    Host().variables.Set(0x157, wind->speedKt);
 }
 
 // ---- Frames and clicks ---------------------------------------------------

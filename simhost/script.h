@@ -48,6 +48,7 @@ private:
     void Var(const ScriptLine &line);
     void Get(const ScriptLine &line);
     void Model(const ScriptLine &line);
+    void Wind(const ScriptLine &line);
     void Frame(const ScriptLine &line);
     void Click(const ScriptLine &line);
     void Sleep(const ScriptLine &line);

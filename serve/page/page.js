@@ -7,6 +7,10 @@
 
 const pollMs = 250;
 const $ = (id) => document.getElementById(id);
+// The server's token for this run, from the page's own HTML: every request
+// that changes the flight carries it, which a page of another site cannot.
+const token = document.querySelector('meta[name="serve-token"]').content;
+const maxPlanBytes = 256 * 1024;
 
 const view = {
   state: null,
@@ -27,7 +31,7 @@ async function getJson(url) {
 }
 
 async function post(url, body) {
-  const r = await fetch(url, {method: 'POST', headers: {'Content-Type': 'application/json'},
+  const r = await fetch(url, {method: 'POST', headers: {'Content-Type': 'application/json', 'X-Serve-Token': token},
                               body: JSON.stringify(body || {})});
   let answer = {};
   try { answer = await r.json(); } catch (e) { /* an empty answer */ }
@@ -53,9 +57,32 @@ function gaugePixel(img, name, event) {
   return {x, y};
 }
 
-function inArea(name, p) {
+function areaAt(name, p) {
   const g = view.gauges[name];
-  return !!g && g.areas.some(([x, y, w, h]) => p.x >= x && p.x < x + w && p.y >= y && p.y < y + h);
+  return g ? g.areas.find(([x, y, w, h]) => p.x >= x && p.x < x + w && p.y >= y && p.y < y + h) : undefined;
+}
+
+function inArea(name, p) { return !!areaAt(name, p); }
+
+// The wheel over a knob turns it: a click on the knob's half that turns it
+// that way (the area under the pointer, or the nearest other half).
+function knobClick(name, p, up) {
+  const g = view.gauges[name], here = areaAt(name, p);
+  if (!g || !here || !here[4]) return null;
+  const want = up ? 'up' : 'down';
+  let best = here[4] === want ? here : null, bestDistance = Infinity;
+  const centre = (a) => [a[0] + a[2] / 2, a[1] + a[3] / 2];
+  if (!best) {
+    const [hx, hy] = centre(here);
+    for (const a of g.areas) {
+      if (a[4] !== want) continue;
+      const [ax, ay] = centre(a), d = Math.hypot(ax - hx, ay - hy);
+      if (d < bestDistance) { best = a; bestDistance = d; }
+    }
+    if (bestDistance > 60) return null;
+  }
+  const [cx, cy] = centre(best);
+  return {x: Math.floor(cx), y: Math.floor(cy)};
 }
 
 function wireGauge(name) {
@@ -70,6 +97,13 @@ function wireGauge(name) {
     if (!p) return;
     post('/api/click', {gauge: name, x: p.x, y: p.y}).catch((err) => say(err.message, true));
   });
+  img.addEventListener('wheel', (e) => {
+    const p = gaugePixel(img, name, e);
+    const k = p && e.deltaY !== 0 ? knobClick(name, p, e.deltaY < 0) : null;
+    if (!k) return;
+    e.preventDefault();
+    post('/api/click', {gauge: name, x: k.x, y: k.y}).catch((err) => say(err.message, true));
+  }, {passive: false});
 }
 
 function showPictures(s) {
@@ -97,17 +131,35 @@ function showStatus(s) {
   $('st-vs').textContent = fixed(a.verticalSpeedFpm, 0) + ' fpm';
   $('st-ap').textContent = (ap.master ? 'ON' : 'off') + (ap.autothrottle ? ' A/THR' : '') +
       (ap.headingMode ? ' HDG' : '') + (ap.altitudeHold ? ' ALT' : '') +
-      '  sel HDG ' + fixed(ap.heading, 0) + ' ALT ' + fixed(ap.altitude, 0) +
-      ' V/S ' + fixed(ap.verticalSpeed, 0) + ' SPD ' + fixed(ap.speed, 0);
+      ' | ' + fixed(ap.heading, 0) + '\u00b0 ' + fixed(ap.altitude, 0) + ' ft ' +
+      fixed(ap.verticalSpeed, 0) + ' fpm ' + fixed(ap.speed, 0) + ' kt';
   $('st-time').textContent = s.clock;
   $('st-scale').textContent = '\u00d7' + s.scale + (s.paused ? ' (paused)' : '');
   $('pause').textContent = s.paused ? 'Resume' : 'Pause';
+  $('pause').disabled = s.ended;
   $('plan-name').textContent = s.plan;
-  if (document.activeElement !== $('scale')) $('scale').value = String(s.scale);
+  if (document.activeElement !== $('scale')) showScale(s.scale);
+  $('flight-note').textContent = s.ended
+      ? 'The flight has ended (' + s.outcome + '). Restart flies it again from the departure.'
+      : s.handFlown
+      ? 'Autopilot off: the aircraft is yours. It holds its heading, altitude and speed until the autopilot is engaged again (AP on the panel).'
+      : '';
   if (s.message !== view.lastMessage) {
     view.lastMessage = s.message;
     say(s.message, s.messageIsError);
   }
+}
+
+// The scale in use is shown even when the list lacks it (set by --scale).
+function showScale(scale) {
+  const select = $('scale'), text = String(scale);
+  if (![...select.options].some((o) => o.value === text)) {
+    const o = document.createElement('option');
+    o.textContent = text;
+    const after = [...select.options].find((x) => Number(x.value) > scale);
+    select.insertBefore(o, after || null);
+  }
+  select.value = text;
 }
 
 async function refreshPlans() {
@@ -137,8 +189,10 @@ function wireControls() {
     const file = $('upload').files[0];
     if (!file) return;
     try {
+      if (file.size > maxPlanBytes) throw new Error(file.name + ': a plan file is at most 256 KiB');
       const r = await fetch('/api/upload?name=' + encodeURIComponent(file.name),
-                            {method: 'POST', headers: {'Content-Type': 'application/octet-stream'}, body: file});
+                            {method: 'POST', headers: {'Content-Type': 'application/octet-stream', 'X-Serve-Token': token},
+                             body: file});
       const answer = await r.json().catch(() => ({}));
       if (!r.ok) throw new Error(answer.error || ('upload: ' + r.status));
       say('loaded ' + answer.plan, false);

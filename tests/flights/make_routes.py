@@ -6,10 +6,11 @@ Every route is held below as data: the two airports (position, elevation,
 the runway in use), the points between them (navaids, fixes, and latitude/
 longitude points where real routes use them, over the oceans and on long
 great-circle tracks), the cruise level, the format it is stored in, the
-largest distance from the route its flight may show and why.  The script
-writes each route into tests/flights/routes/ in its format and the list
-tests/flights/routes.txt that the corpus runner reads (file, limit, import
-options, reason), then checks what it wrote:
+largest distance from the route its flight may show and why, the wind it
+is flown in, and whether the plan gives its points altitudes of their own.
+The script writes each route into tests/flights/routes/ in its format and
+the list tests/flights/routes.txt that the corpus runner reads (file,
+limit, wind, import options, reason), then checks what it wrote:
 
 * airports and points lie where the earth has them (latitude and
   longitude in range), legs are at least 1 NM and at most 700 NM, and the
@@ -18,8 +19,9 @@ options, reason), then checks what it wrote:
 * every format is used at least twice, and the corpus covers what breaks
   guidance: above 60 N, both the 180 and the 0 meridian crossed, the
   southern hemisphere, hops under 60 NM, a route of 100 or more points,
-  turns of more than 90 degrees, a route that doubles back, and airports
-  above 5000 ft.
+  turns of more than 90 degrees, a route that doubles back, airports
+  above 5000 ft, high fields at both ends, plans with altitudes of their
+  own, and routes in a wind.
 
     python3 tests/flights/make_routes.py [--check]
 
@@ -44,7 +46,11 @@ LIST = os.path.join(HERE, "routes.txt")
 
 Airport = namedtuple("Airport", "ident name lat lon elevation_ft runway")  # runway "25R/263/12923"
 Point = namedtuple("Point", "kind ident name lat lon freq")  # kind VOR, NDB, FIX, LL
-Route = namedtuple("Route", "departure arrival points cruise fmt limit_nm reason turns_back")
+# wind: "DIR/KT" the route is flown in (None: calm); own_altitudes: the
+# planner's file gives each point between the airports an altitude of its
+# own (the formats that can carry one), which the importer weighs.
+Route = namedtuple("Route", "departure arrival points cruise fmt limit_nm reason turns_back wind own_altitudes",
+                   defaults=(None, False))
 
 
 def apt(ident, name, lat, lon, elev, runway):
@@ -113,6 +119,22 @@ A = {a.ident: a for a in [
     apt("KLAX", "LOS ANGELES INTL", 33.9425, -118.4081, 128, "25R/263/12923"),
     apt("KSAN", "SAN DIEGO INTL", 32.7336, -117.1897, 17, "27/286/9401"),
     apt("KJFK", "JOHN F KENNEDY INTL", 40.6398, -73.7789, 13, "22R/211/12079"),
+    apt("EGPH", "EDINBURGH", 55.9500, -3.3725, 135, "24/237/08386"),
+    apt("EGPF", "GLASGOW", 55.8719, -4.4331, 26, "23/228/08743"),
+    apt("EDDH", "HAMBURG", 53.6304, 9.9882, 53, "23/233/12028"),
+    apt("EDDW", "BREMEN", 53.0475, 8.7867, 14, "27/266/06693"),
+    apt("KBOS", "BOSTON LOGAN INTL", 42.3643, -71.0052, 20, "22L/201/10005"),
+    apt("KPVD", "PROVIDENCE T F GREEN", 41.7240, -71.4282, 55, "05/035/08700"),
+    apt("MMMX", "MEXICO CITY BENITO JUAREZ INTL", 19.4363, -99.0721, 7316, "05R/057/12966"),
+    apt("MMPB", "PUEBLA HERMANOS SERDAN INTL", 19.1581, -98.3714, 7361, "17/174/11811"),
+    apt("HAAB", "ADDIS ABABA BOLE INTL", 8.9779, 38.7993, 7625, "07R/072/12467"),
+    apt("HABD", "BAHIR DAR", 11.6081, 37.3216, 5978, "04/040/09843"),
+    apt("SPZO", "CUSCO ALEJANDRO VELASCO ASTETE", -13.5357, -71.9388, 10860, "28/278/11146"),
+    apt("EBBR", "BRUSSELS", 50.9014, 4.4844, 184, "25R/245/11936"),
+    apt("EDDK", "COLOGNE BONN", 50.8659, 7.1427, 302, "14L/137/12516"),
+    apt("KPHL", "PHILADELPHIA INTL", 39.8719, -75.2411, 36, "27L/262/12000"),
+    apt("LSZH", "ZURICH", 47.4647, 8.5492, 1416, "28/275/08202"),
+    apt("LSZB", "BERN BELP", 46.9122, 7.4992, 1674, "32/318/05676"),
 ]}
 
 # ---------------------------------------------------------------- navaids
@@ -271,6 +293,34 @@ ROUTES = {
     # Turns of more than 90 degrees.
     "KLAX-KSAN": Route(A["KLAX"], A["KSAN"], [N["SXC"], N["SLI"], N["OCN"], N["MZB"]], 14000, "fms", 8.0,
                        "turns of more than 90 degrees at SXC and SLI", True),
+    # Hops of 30 to 60 NM, some between high fields or in a wind, and
+    # plans that give their points altitudes of their own.
+    "EGPH-EGPF": Route(A["EGPH"], A["EGPF"], [ll(55.9, -3.9)], 9000, "gpx", 5.0,
+                       "a hop of 36 NM", False),
+    "EDDH-EDDW": Route(A["EDDH"], A["EDDW"], [ll(53.35, 9.4)], 12000, "fs9-pln", 5.0,
+                       "a hop of 54 NM", False),
+    "KBOS-KPVD": Route(A["KBOS"], A["KPVD"], [ll(42.05, -71.2)], 10000, "fms", 5.0,
+                       "a hop of 43 NM in a wind from 300 at 25 kt, the plan's points at altitudes of its own",
+                       False, "300/25", True),
+    "MMMX-MMPB": Route(A["MMMX"], A["MMPB"], [ll(19.3, -98.7)], 14000, "xml-pln", 5.0,
+                       "a hop of 43 NM between fields at 7316 and 7361 ft, the plan's points at altitudes of its own",
+                       False, None, True),
+    "LSZH-LSZB": Route(A["LSZH"], A["LSZB"], [ll(47.2, 8.0)], 11000, "gpx", 5.0,
+                       "a hop of 55 NM between fields at 1416 and 1674 ft", False),
+    # High fields at both ends.
+    "HAAB-HABD": Route(A["HAAB"], A["HABD"], [ll(9.8, 38.4), ll(10.8, 37.8)], 27000, "ofp", 5.0,
+                       "from a field at 7625 ft to one at 5978 ft, in a wind from 060 at 20 kt", False, "060/20"),
+    "SPZO-SLLP": Route(A["SPZO"], A["SLLP"], [ll(-14.5, -70.5), ll(-15.8, -69.2)], 29000, "fms", 5.0,
+                       "from a field at 10860 ft to one at 13325 ft", False),
+    # Winds, and a plan of a simulator with altitudes of its own. The FMC has
+    # no wind: it descends at the plan's rate, so a wind along the track
+    # moves the arrival up or down by about its share of the ground speed
+    # times the height of the descent; these winds blow across the track.
+    "EBBR-EDDK": Route(A["EBBR"], A["EDDK"], [ll(50.85, 5.5), ll(50.9, 6.4)], 21000, "xml-pln", 5.0,
+                       "in a wind from 360 at 35 kt, the plan's points at altitudes of its own", False, "360/35",
+                       True),
+    "KJFK-KPHL": Route(A["KJFK"], A["KPHL"], [ll(40.4, -74.3), ll(40.1, -74.8)], 13000, "ofp", 5.0,
+                       "in a wind from 320 at 30 kt", False, "320/30"),
     # A long haul of more than 100 points.
     "KSFO-KJFK": Route(A["KSFO"], A["KJFK"], transcon_points(), 37000, "ofp", 6.0,
                        "2250 NM along the great circle in points 0.4 degree of longitude apart", False),
@@ -278,6 +328,17 @@ ROUTES = {
 
 
 # ---------------------------------------------------------------- writers
+
+def own_altitudes(r):
+    """The altitude a planner gives each point between the airports when
+    the plan carries altitudes of its own: the flight-planning profile the
+    OFP's navlog uses (below), to the hundred feet; None for a plan that
+    carries none."""
+    if not r.own_altitudes:
+        return [None] * len(r.points)
+    profile = planning_profile(r)
+    return [int(round(profile.altitude(dist) / 100.0)) * 100 for dist in profile.cum[1:-1]]
+
 
 def dms(value, pos, neg, width):
     h = pos if value >= 0 else neg
@@ -333,8 +394,8 @@ def write_xml_pln(name, r):
         return out
 
     lines += waypoint(d.ident, "Airport", d.lat, d.lon, d.elevation_ft)
-    for p in r.points:
-        lines += waypoint(p.ident, XML_TYPES[p.kind], p.lat, p.lon, 0)
+    for p, alt in zip(r.points, own_altitudes(r)):
+        lines += waypoint(p.ident, XML_TYPES[p.kind], p.lat, p.lon, alt or 0)
     lines += waypoint(a.ident, "Airport", a.lat, a.lon, a.elevation_ft)
     lines += ['    </FlightPlan.FlightPlan>', '</SimBase.Document>']
     return ("\r\n".join(lines) + "\r\n").encode("utf-8")
@@ -390,8 +451,8 @@ def write_fms(name, r):
              "DEPRWY RW%s" % d.runway.split("/")[0], "ADES %s" % a.ident,
              "NUMENR %d" % (len(r.points) + 2)]
     lines.append("1 %s ADEP %.6f %.6f %.6f" % (d.ident, d.elevation_ft, d.lat, d.lon))
-    for p in r.points:
-        lines.append("%d %s DRCT 0.000000 %.6f %.6f" % (FMS_TYPES[p.kind], p.ident, p.lat, p.lon))
+    for p, alt in zip(r.points, own_altitudes(r)):
+        lines.append("%d %s DRCT %.6f %.6f %.6f" % (FMS_TYPES[p.kind], p.ident, alt or 0, p.lat, p.lon))
     lines.append("1 %s ADES %.6f %.6f %.6f" % (a.ident, a.elevation_ft, a.lat, a.lon))
     return ("\n".join(lines) + "\n").encode("ascii")
 
@@ -426,15 +487,36 @@ CLIMB_RATE, CLIMB_SPEED, CRUISE_SPEED, DESCENT_RATE, DESCENT_SPEED = 2000, 290, 
 OFP_TYPES = {"VOR": "vor", "NDB": "ndb", "FIX": "wpt", "LL": "ltlg"}
 
 
+class planning_profile:
+    """The planner's profile of a route: the points and their cumulative
+    distances, the climb and descent distances, and the altitude at a
+    distance along the route."""
+
+    def __init__(self, r):
+        d, a = r.departure, r.arrival
+        self.r = r
+        self.pts = [(d.lat, d.lon)] + [(p.lat, p.lon) for p in r.points] + [(a.lat, a.lon)]
+        self.cum = [0.0]
+        for i in range(1, len(self.pts)):
+            self.cum.append(self.cum[-1] + distance_nm(self.pts[i - 1], self.pts[i]))
+        self.total = self.cum[-1]
+        self.climb = (r.cruise - d.elevation_ft) / CLIMB_RATE * CLIMB_SPEED / 60.0
+        self.descent = (r.cruise - a.elevation_ft) / DESCENT_RATE * DESCENT_SPEED / 60.0
+
+    def altitude(self, dist):
+        r, d, a = self.r, self.r.departure, self.r.arrival
+        if dist <= self.climb:
+            return d.elevation_ft + (r.cruise - d.elevation_ft) * dist / self.climb
+        if dist >= self.total - self.descent:
+            return a.elevation_ft + (r.cruise - a.elevation_ft) * (self.total - dist) / self.descent
+        return r.cruise
+
+
 def write_ofp(name, r):
     d, a = r.departure, r.arrival
-    pts = [(d.lat, d.lon)] + [(p.lat, p.lon) for p in r.points] + [(a.lat, a.lon)]
-    cum = [0.0]
-    for i in range(1, len(pts)):
-        cum.append(cum[-1] + distance_nm(pts[i - 1], pts[i]))
-    total = cum[-1]
-    climb = (r.cruise - d.elevation_ft) / CLIMB_RATE * CLIMB_SPEED / 60.0
-    descent = (r.cruise - a.elevation_ft) / DESCENT_RATE * DESCENT_SPEED / 60.0
+    profile = planning_profile(r)
+    pts, cum, total = profile.pts, profile.cum, profile.total
+    climb, descent, altitude = profile.climb, profile.descent, profile.altitude
     assert climb + descent < total, name
 
     def point_at(dist):
@@ -451,13 +533,6 @@ def write_ofp(name, r):
         lat, lon = point_at(at)
         fixes.append(dict(ident=ident, name=nm, type="ltlg", freq="", lat=lat, lon=lon, dist=at))
     fixes.sort(key=lambda f: f["dist"])
-
-    def altitude(dist):
-        if dist <= climb:
-            return d.elevation_ft + (r.cruise - d.elevation_ft) * dist / climb
-        if dist >= total - descent:
-            return a.elevation_ft + (r.cruise - a.elevation_ft) * (total - dist) / descent
-        return r.cruise
 
     def speed(dist):
         return CLIMB_SPEED if dist <= climb + 0.01 else CRUISE_SPEED if dist <= total - descent + 0.01 else DESCENT_SPEED
@@ -543,9 +618,10 @@ def reason(r):
 
 def route_list():
     lines = ["# The flight corpus (written by make_routes.py): one route a line,",
-             "#   FILE | LARGEST DISTANCE FROM THE ROUTE, NM | fmcplan import OPTIONS | WHY THAT LIMIT"]
+             "#   FILE | LARGEST DISTANCE FROM THE ROUTE, NM | WIND (calm or DIR/KT) | fmcplan import OPTIONS | WHY THAT LIMIT"]
     for name, r in ROUTES.items():
-        lines.append("routes/%s | %.1f | %s | %s" % (file_name(name, r), r.limit_nm, " ".join(import_options(r)), reason(r)))
+        lines.append("routes/%s | %.1f | %s | %s | %s" % (file_name(name, r), r.limit_nm, r.wind or "calm",
+                                                         " ".join(import_options(r)), reason(r)))
     return ("\n".join(lines) + "\n").encode("utf-8")
 
 
@@ -577,7 +653,8 @@ def check_route(name, r):
                 crosses180=any(a[1] * b[1] < 0 and abs(a[1]) > 90 for a, b in zip(pts, pts[1:])) or
                 any(abs(p[1]) == 180 for p in pts),
                 crosses0=any(a[1] * b[1] < 0 and abs(a[1]) < 90 for a, b in zip(pts, pts[1:])),
-                high=max(r.departure.elevation_ft, r.arrival.elevation_ft))
+                high=max(r.departure.elevation_ft, r.arrival.elevation_ft),
+                both_high=min(r.departure.elevation_ft, r.arrival.elevation_ft))
 
 
 def check_corpus():
@@ -586,7 +663,7 @@ def check_corpus():
     for r in ROUTES.values():
         formats[r.fmt] = formats.get(r.fmt, 0) + 1
     wanted = {
-        "at least 20 routes": len(ROUTES) >= 20,
+        "at least 30 routes": len(ROUTES) >= 30,
         "every format used twice": set(formats) == set(WRITERS) and min(formats.values()) >= 2,
         "above 60 N": any(f["max_lat"] > 60 for f in facts.values()),
         "the 180 degree meridian": sum(f["crosses180"] for f in facts.values()) >= 2,
@@ -597,6 +674,10 @@ def check_corpus():
         "turns of more than 90 degrees": any(f["max_turn"] > 90 for f in facts.values()),
         "a route that doubles back": any(f["max_turn"] > 150 for f in facts.values()),
         "airports above 5000 ft": sum(f["high"] > 5000 for f in facts.values()) >= 2,
+        "hops of 30 to 60 NM": sum(30 <= f["total"] <= 60 for f in facts.values()) >= 5,
+        "high fields at both ends": sum(f["both_high"] > 5000 for f in facts.values()) >= 3,
+        "plans with altitudes of their own": sum(r.own_altitudes or r.fmt == "ofp" for r in ROUTES.values()) >= 3,
+        "routes in a wind": sum(r.wind is not None for r in ROUTES.values()) >= 3,
     }
     missing = [what for what, ok in wanted.items() if not ok]
     if missing:

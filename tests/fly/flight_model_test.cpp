@@ -237,16 +237,112 @@ TEST(FlightModel, MovesAlongItsHeadingAtItsSpeed)
 {
     Aircraft a;
     a.cruise();
-    a[token::Airspeed] = a[token::SelectedSpeed] = 360.0;
-    a.fly(60.0); // 6 NM north
+    a[token::Altitude] = 0.0; // at sea level the true airspeed is the indicated one
+    a[token::SelectedAltitude] = 0.0;
+    a[token::Airspeed] = a[token::SelectedSpeed] = 300.0;
+    a.fly(72.0); // 6 NM north
     EXPECT_NEAR(a.model.latitude(), 0.1, 1e-6);
     EXPECT_NEAR(a[token::Latitude] * LatitudeUnit, 0.1, 1e-6);
     a[token::SelectedHeading] = 270.0;
     a[token::Heading] = a[token::HeadingApFrame] = 270.0;
-    a.fly(60.0); // 6 NM west, across the 180 degree meridian when started there
+    a.fly(72.0); // 6 NM west, across the 180 degree meridian when started there
     EXPECT_NEAR(a.model.longitude(), -0.1, 1e-4);
     // Longitude is served in [0, 360) degrees.
     EXPECT_NEAR(a[token::Longitude] * LongitudeUnit, 359.9, 1e-4);
+}
+
+// The airspeed is indicated: the true airspeed grows with altitude, and the
+// wind adds to it over the ground. In the standard atmosphere 250 kt
+// indicated at 10,000 ft is 288.7 kt true.
+TEST(FlightModel, FliesIndicatedAirspeedThroughTheAirAndTheWind)
+{
+    struct Case {
+        double windFrom, windKt, heading;
+        double groundSpeed, track;
+    };
+    const double tas = 288.7;
+    const Case cases[] = {
+        {0, 0, 0, tas, 0},
+        {0, 50, 0, tas - 50, 0},        // on the nose
+        {180, 50, 0, tas + 50, 0},      // from behind
+        {270, 50, 0, std::hypot(tas, 50.0), std::atan2(50.0, tas) * 180.0 / M_PI}, // from the left: drift right
+        {90, 40, 90, tas - 40, 90},
+    };
+    for (const Case &c : cases) {
+        Aircraft a;
+        a.cruise();
+        a[token::Heading] = a[token::HeadingApFrame] = a[token::SelectedHeading] = c.heading;
+        a[token::WindDirection] = c.windFrom;
+        a[token::WindSpeed] = c.windKt;
+        a.fly(60.0);
+        EXPECT_DOUBLE_EQ(a[token::Airspeed], 250.0);
+        EXPECT_NEAR(a.model.trueAirspeed(), tas, 0.5);
+        EXPECT_NEAR(a[display_token::TrueAirspeed], a.model.trueAirspeed(), 1e-9);
+        EXPECT_NEAR(a.model.groundSpeed(), c.groundSpeed, 0.5) << c.windFrom << "/" << c.windKt;
+        EXPECT_NEAR(a[display_token::GroundSpeed], a.model.groundSpeed(), 1e-9);
+        EXPECT_NEAR(a.model.groundTrack(), c.track, 0.1) << c.windFrom << "/" << c.windKt;
+        // A minute over the ground at that speed and track.
+        double north = a.model.latitude() * 60.0;
+        double east = a.model.longitude() * 60.0;
+        EXPECT_NEAR(std::hypot(north, east), c.groundSpeed / 60.0, 0.01);
+    }
+}
+
+// An A320 flies at most 350 kt indicated and Mach 0.82: a selection past
+// them flies the limit, and the time asked past it is an overspeed, with
+// how far past.
+TEST(FlightModel, NeverFliesPastItsLimits)
+{
+    Aircraft a;
+    a.cruise();
+    a[token::Altitude] = 35000.0 * 0.3048;
+    a[token::SelectedAltitude] = 35000.0;
+    double limit = SpeedLimitAt(35000.0);
+    EXPECT_NEAR(limit, 279.5, 1.0); // Mach 0.82 at FL350
+    a[token::Airspeed] = limit - 10.0;
+    a[token::SelectedSpeed] = 450.0;
+    a.fly(60.0);
+    EXPECT_NEAR(a[token::Airspeed], limit, 1e-6);
+    EXPECT_NEAR(a.model.mach(), 0.82, 1e-3);
+    const Overspeed &o = a.model.overspeed();
+    EXPECT_TRUE(o.now);
+    EXPECT_NEAR(o.seconds, 60.0, 0.1);
+    EXPECT_NEAR(o.largestKt, 450.0 - limit, 0.5);
+    EXPECT_NEAR(o.largestAtFt, 35000.0, 1.0);
+    // Mach 0.78, the usual cruise, is within the limits.
+    a.model.keyEvent(0x1017B, 0);
+    a[token::SelectedMach] = 0.78;
+    a.fly(60.0);
+    EXPECT_NEAR(a.model.mach(), 0.78, 1e-3);
+    EXPECT_FALSE(a.model.overspeed().now);
+    EXPECT_NEAR(a.model.overspeed().seconds, 60.0, 0.1);
+    // Low down the limit is 350 kt; a speed set past it comes back to it.
+    Aircraft low;
+    low.cruise();
+    EXPECT_DOUBLE_EQ(SpeedLimitAt(10000.0), MaxOperatingSpeed);
+    low[token::Airspeed] = low[token::SelectedSpeed] = 380.0;
+    low.fly(10.0);
+    EXPECT_NEAR(low[token::Airspeed], 368.0, 0.01);
+    EXPECT_NEAR(low.model.overspeed().largestKt, 30.0, 0.01);
+}
+
+// Over the pole the aircraft flies on, down the far side's meridian, its
+// heading turned with its track; it never stops at a latitude.
+TEST(FlightModel, FliesOverThePole)
+{
+    Aircraft a;
+    a.cruise();
+    a[token::Altitude] = 0.0;
+    a[token::SelectedAltitude] = 0.0;
+    a[token::Airspeed] = a[token::SelectedSpeed] = 300.0;
+    a[token::Latitude] = 89.95 / LatitudeUnit;
+    a[token::Longitude] = 10.0 / LongitudeUnit;
+    a.fly(72.0); // 6 NM: 3 to the pole and 3 beyond it
+    EXPECT_NEAR(a.model.latitude(), 89.95, 1e-3);
+    EXPECT_NEAR(a.model.longitude(), -170.0, 1e-3);
+    EXPECT_NEAR(a[token::Heading], 180.0, 1e-3);
+    a.fly(60.0);
+    EXPECT_NEAR(a.model.latitude(), 89.95 - 5.0 / 60.0, 1e-3);
 }
 
 TEST(FlightModel, ClockRunsWithSimulatedTime)
@@ -257,6 +353,7 @@ TEST(FlightModel, ClockRunsWithSimulatedTime)
     a.fly(59.0, 0.5);
     EXPECT_EQ(a[token::ClockHours], 23.0);
     EXPECT_EQ(a[token::ClockMinutes], 59.0);
+    EXPECT_EQ(a[token::ClockSeconds], 59.0);
     a.fly(2.0, 0.5);
     EXPECT_EQ(a[token::ClockHours], 0.0);
     EXPECT_EQ(a[token::ClockMinutes], 0.0);
@@ -295,3 +392,37 @@ TEST(FlightModel, StallWarningBelowTheWarningSpeedInFlight)
 }
 
 } // namespace
+
+// The autopilot turned off in a climb hands the aircraft to the pilot, who
+// levels off and holds heading, altitude and speed; engaged again, the
+// autopilot climbs on to the selected altitude. The same in the take-off
+// climb.
+TEST(FlightModel, AutopilotOffInAClimbLevelsOffAndHolds)
+{
+    Aircraft a;
+    a.cruise();
+    a[token::SelectedAltitude] = 20000.0;
+    a.fly(30.0);
+    ASSERT_GT(a.model.verticalSpeed(), 1000.0);
+    a.model.keyEvent(0x1002C, 0); // AP off
+    a.fly(30.0);
+    double level = a.model.altitudeFeet(), heading = a[token::Heading], speed = a[token::Airspeed];
+    EXPECT_EQ(a.model.verticalSpeed(), 0.0);
+    a.fly(300.0);
+    EXPECT_EQ(a.model.altitudeFeet(), level);
+    EXPECT_EQ(a[token::Heading], heading);
+    EXPECT_EQ(a[token::Airspeed], speed);
+    a.model.keyEvent(0x1002C, 0); // AP on
+    a.fly(30.0);
+    EXPECT_GT(a.model.altitudeFeet(), level + 300.0);
+
+    Aircraft t;
+    t.model.placeOnGround(0.0, 0.0, 0.0, 90.0);
+    t[token::ApMaster] = 1.0;
+    t.model.keyEvent(0x10144, 0); // A/THR: the take-off roll
+    t.fly(60.0);
+    ASSERT_GT(t.model.verticalSpeed(), 1000.0); // the take-off climb
+    t.model.keyEvent(0x1002C, 0);
+    t.fly(30.0);
+    EXPECT_EQ(t.model.verticalSpeed(), 0.0);
+}

@@ -1,24 +1,34 @@
 #!/usr/bin/python3
 """`simhost serve` in a real browser: Debian's chromium, headless, driven by
-Selenium. Opens the page, clicks MENU, LOAD A FLIGHT PLAN, the plan's line
-key, LEGS, EXEC and PROG on the FMC's picture as a pilot would, sees the
-FMC show the plan and the map draw the aircraft moving along the route,
-and saves a screenshot of the page.
+Selenium, in a window of 1366 x 768. First a page of another origin (a
+second loopback port) tries to click, upload, set the time scale and read
+the state and a picture: all refused, nothing changes. Then the page itself:
+it fits the window with the panel at a legible size, shows the time scale
+in use, turns a knob with the mouse wheel; it clicks MENU, LOAD A FLIGHT
+PLAN, the plan's line key, LEGS, EXEC and PROG on the FMC's picture as a
+pilot would, sees the FMC show the plan and the map draw the aircraft moving
+along the route, and saves a screenshot of the page.
 
     browser_test.py SIMHOST GAUGE_DIR PLAN.pln OUT.png [--after SECONDS]
 
 --after waits that many wall seconds of flight before the screenshot.
 """
 import argparse
+import functools
+import http.server
+import json
 import math
+import os
 import shutil
 import sys
 import tempfile
+import threading
 import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -29,6 +39,36 @@ from serve_process import Serve, fmc_title, free_of_shm_prefix  # noqa: E402
 LINE_KEYS = [(16, 43 + 30 * k) for k in range(6)]
 MENU, LEGS, PROG, EXEC = (45, 234), (121, 234), (45, 260), (83, 260)
 TRACK_GREEN = (0x7d, 0xff, 0x9a)
+HEADING_KNOB = (402, 50)  # the panel's heading knob, its half that turns up
+WINDOW = (1366, 768)
+
+# A page of another origin that tries to work the gauges and read the
+# flight: its results land in window.results.
+HOSTILE_PAGE = """<!DOCTYPE html><html><body><script>
+const target = new URLSearchParams(location.search).get('target');
+window.results = {};
+const plan = %s;
+function blind(path, body) {
+  return fetch(target + path, {method: 'POST', mode: 'no-cors', headers: {'Content-Type': 'text/plain'}, body})
+      .then(() => 'sent', (e) => 'refused');
+}
+(async () => {
+  results.click = await blind('/api/click', JSON.stringify({gauge: 'fmc', x: 16, y: 43}));
+  results.scale = await blind('/api/scale', JSON.stringify({scale: 1000}));
+  results.upload = await blind('/api/upload?name=EVIL.pln', plan);
+  results.asJson = await fetch(target + '/api/click', {method: 'POST',
+      headers: {'Content-Type': 'application/json', 'X-Serve-Token': 'guessed'},
+      body: JSON.stringify({gauge: 'fmc', x: 16, y: 43})}).then((r) => 'answered ' + r.status, (e) => 'refused');
+  results.read = await fetch(target + '/api/state').then((r) => r.text()).then((t) => 'read ' + t, (e) => 'refused');
+  results.picture = await new Promise((done) => {
+    const img = new Image();
+    img.onload = () => done('shown'); img.onerror = () => done('refused');
+    img.src = target + '/api/picture/fmc.png';
+  });
+  results.done = true;
+})();
+</script></body></html>
+"""
 
 
 def browser(profile):
@@ -36,7 +76,7 @@ def browser(profile):
     options.binary_location = '/usr/bin/chromium'
     for flag in ('--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                  '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 '--disable-dev-shm-usage', '--window-size=1500,1150', '--user-data-dir=' + profile):
+                 '--disable-dev-shm-usage', '--window-size=%d,%d' % WINDOW, '--user-data-dir=' + profile):
         options.add_argument(flag)
     driver = webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
     driver.set_page_load_timeout(30)
@@ -56,6 +96,105 @@ def click_gauge(driver, element_id, pixel, serve, gauge_size):
     return before
 
 
+def hostile_origin(folder, plan_path):
+    """A second loopback origin serving the hostile page; its server and URL."""
+    with open(plan_path, encoding='latin-1') as f:
+        plan = f.read()
+    with open(os.path.join(folder, 'hostile.html'), 'w') as f:
+        f.write(HOSTILE_PAGE % json.dumps(plan))
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+    handler = functools.partial(Quiet, directory=folder)
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, 'http://127.0.0.1:%d/hostile.html' % server.server_address[1]
+
+
+def refuse_the_hostile_page(driver, serve, args, folder):
+    """Another origin's clicks, upload, time scale and reads change and read nothing."""
+    before = serve.state()
+    server, url = hostile_origin(folder, args.plan)
+    try:
+        driver.get(url + '?target=' + serve.url)
+        WebDriverWait(driver, 30).until(lambda d: d.execute_script('return window.results && window.results.done'))
+        results = driver.execute_script('return window.results')
+    finally:
+        server.shutdown()
+    time.sleep(0.5)
+    after = serve.state()
+    assert results['read'] == 'refused', 'another origin read the state: %s' % results['read'][:80]
+    assert results['picture'] == 'refused', 'another origin showed the FMC picture'
+    assert results['asJson'] == 'refused', 'a JSON request of another origin was answered: %s' % results['asJson']
+    assert fmc_title(after) == fmc_title(before), 'another origin clicked the FMC: %s' % fmc_title(after)
+    assert after['scale'] == before['scale'], 'another origin set the time scale to %s' % after['scale']
+    assert after['planVersion'] == before['planVersion'], 'another origin loaded a plan'
+    plans = json.loads(serve.get('/api/plans'))['plans']
+    assert 'EVIL' not in plans, 'another origin uploaded a plan'
+    print('browser: another origin refused: %s' % ', '.join('%s %s' % (k, v) for k, v in sorted(results.items())
+                                                            if k != 'done'))
+
+
+def check_layout(driver, args):
+    """The page fits the window, the panel at a legible size, the scale in use shown."""
+    fit = driver.execute_script("""
+        const r = (id) => document.getElementById(id).getBoundingClientRect();
+        return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+                panelBottom: r('panel').bottom, panelWidth: r('panel').width, fmcBottom: r('fmc').bottom,
+                fmcWidth: r('fmc').width, mapRight: r('map').right,
+                rendering: getComputedStyle(document.getElementById('panel')).imageRendering,
+                scale: document.getElementById('scale').value};""")
+    assert fit['scrollWidth'] <= fit['width'], 'the page is wider than the window: %s' % fit
+    assert fit['panelBottom'] <= fit['height'], 'the panel falls below the window: %s' % fit
+    assert fit['mapRight'] <= fit['width'], 'the map is cut off: %s' % fit
+    assert fit['panelWidth'] >= 707 * 1.4, 'the panel is shrunk below a legible size: %s' % fit
+    assert fit['fmcWidth'] >= 280, 'the FMC is shrunk below its own size: %s' % fit
+    assert fit['rendering'] != 'pixelated', 'the panel is scaled with pixelated rendering'
+    assert fit['scale'] == '%g' % args.scale, 'the time scale selector shows %r, not %g' % (fit['scale'], args.scale)
+    print('browser: %dx%d window: panel %.0f px wide ending at %.0f, FMC %.0f px' %
+          (fit['width'], fit['height'], fit['panelWidth'], fit['panelBottom'], fit['fmcWidth']))
+
+
+def turn_knob_with_the_wheel(driver, serve):
+    """The wheel over the heading knob turns it: up one way, down the other."""
+    size = driver.execute_script('return [view.gauges.panel.width, view.gauges.panel.height]')
+    img = driver.find_element(By.ID, 'panel')
+    w, h = img.size['width'], img.size['height']
+    dx = int((HEADING_KNOB[0] + 0.5) * w / size[0] - w / 2)
+    dy = int((HEADING_KNOB[1] + 0.5) * h / size[1] - h / 2)
+    start = serve.state()['autopilot']['heading']
+    for _ in range(3):
+        ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(img, dx, dy), 0, -100).perform()
+        time.sleep(0.1)
+    up = serve.wait_for('the heading knob turned up', lambda s: s['autopilot']['heading'] != start)['autopilot']
+    ActionChains(driver).scroll_from_origin(ScrollOrigin.from_element(img, dx, dy), 0, 100).perform()
+    serve.wait_for('the heading knob turned down',
+                   lambda s: s['autopilot']['heading'] != up['heading'])
+    print('browser: the wheel turned the heading knob from %g to %g and back a step' % (start, up['heading']))
+
+
+def upload_reasons_on_the_page(driver, serve, folder):
+    """An upload the server refuses, and one the page knows to be too large,
+    leave their reason on the page, and the flight as it was."""
+    before = serve.state()['planVersion']
+    bad = os.path.join(folder, 'not-a-plan.pln')
+    with open(bad, 'w') as f:
+        f.write('hello, this is not a flight plan\n')
+    big = os.path.join(folder, 'huge.pln')
+    with open(big, 'w') as f:
+        f.write('x' * (300 * 1024))
+    message = "return document.getElementById('message').textContent"
+    for path, reason in ((bad, 'the plan does not read'), (big, 'a plan file is at most 256 KiB')):
+        driver.find_element(By.ID, 'upload').send_keys(path)
+        WebDriverWait(driver, 20).until(lambda d: reason in d.execute_script(message),
+                                        'no reason on the page for %s' % os.path.basename(path))
+        shown = driver.execute_script(message)
+        time.sleep(0.6)  # the reason stays while the page polls on
+        assert driver.execute_script(message) == shown, 'the reason was replaced: %s' % shown
+    assert serve.state()['planVersion'] == before, 'a refused upload changed the plan'
+    print('browser: refused uploads keep their reason on the page')
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('simhost')
@@ -63,7 +202,7 @@ def main():
     parser.add_argument('plan')
     parser.add_argument('screenshot')
     parser.add_argument('--after', type=float, default=4.0)
-    parser.add_argument('--scale', type=float, default=25)
+    parser.add_argument('--scale', type=float, default=40)
     args = parser.parse_args()
     free_of_shm_prefix()
 
@@ -72,11 +211,17 @@ def main():
     driver = None
     try:
         driver = browser(profile)
+        refuse_the_hostile_page(driver, serve, args, profile)
         driver.get(serve.url + '/')
         wait = WebDriverWait(driver, 30, poll_frequency=0.1)
         wait.until(lambda d: d.execute_script(
-            "return document.getElementById('fmc').naturalWidth > 0 && view.gauges.fmc !== undefined"))
+            "return document.getElementById('fmc').naturalWidth > 0 && view.gauges.fmc !== undefined"
+            " && document.getElementById('panel').naturalWidth > 0 && view.gauges.panel !== undefined"
+            " && document.getElementById('st-scale').textContent !== '-'"))
         size = tuple(driver.execute_script('return [view.gauges.fmc.width, view.gauges.fmc.height]'))
+        check_layout(driver, args)
+        turn_knob_with_the_wheel(driver, serve)
+        upload_reasons_on_the_page(driver, serve, profile)
 
         # The pointer shows where the FMC has a mouse area.
         img = driver.find_element(By.ID, 'fmc')
@@ -130,6 +275,7 @@ def main():
         assert green > 40, 'the map shows no track (%d pixels)' % green
         shown = driver.find_element(By.ID, 'st-to').text
         assert shown and shown != '-', 'the status strip shows no TO waypoint'
+        check_layout(driver, args)  # with the flight's longer status
         driver.save_screenshot(args.screenshot)
         print('browser: %s flown %.1f NM, TO %s, screenshot %s' % (name, moved, shown, args.screenshot))
     finally:

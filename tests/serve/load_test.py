@@ -2,7 +2,8 @@
 """`simhost serve` under load on the loopback address: a flight of the plan
 runs at a time scale (the FMC's plan loaded and EXEC pressed at the start)
 while CLIENTS clients poll the state, and fetch the pictures whenever their
-version changes and the track as it grows, for SECONDS seconds. Checks that
+version changes, the track as it grows and now and then the flight's files,
+for SECONDS seconds. Checks that
 no request fails, that the flight reaches its destination as it does
 without clients, and reports the panel thread's frame time with the clients
 against its time without them (before and after the clients). The frame
@@ -55,7 +56,13 @@ class Client(threading.Thread):
             return None
 
     def run(self):
+        rounds = 0
         while time.monotonic() < self.until:
+            # Now and then the flight's files, as a user downloads them: they
+            # are served from the record's copy, never by the panel thread.
+            rounds += 1
+            if rounds % 10 == 0:
+                self.get('/files/events.log' if rounds % 20 == 0 else '/files/track.csv')
             body = self.get('/api/state')
             if body is not None:
                 state = json.loads(body)

@@ -45,9 +45,13 @@ serve() {
     grep -q "http://" "$dir.out" || { fail "serve on $dir did not start:"; cat "$dir.out"; }
     local address
     address=$(sed -n 's|.*\(http://[^/]*/\).*|\1|p' "$dir.out" | head -n 1)
+    # An upload comes from the page: its origin and the token its HTML carries.
+    local token
+    token=$(curl -s "$address" | sed -n 's|.*name="serve-token" content="\([0-9a-f]*\)".*|\1|p')
     for upload in "$@"; do
         curl -s -o "$dir.answer" -X POST --data-binary "@${upload#*=}" \
-            -H 'Content-Type: application/octet-stream' "${address}api/upload?name=${upload%%=*}"
+            -H 'Content-Type: application/octet-stream' -H "Origin: ${address%/}" -H "X-Serve-Token: $token" \
+            "${address}api/upload?name=${upload%%=*}"
         grep -q '"plan"' "$dir.answer" || { fail "upload ${upload%%=*} refused: $(cat "$dir.answer")"; }
         sleep 1 # the panel thread writes it at its next frame
     done

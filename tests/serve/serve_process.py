@@ -25,6 +25,9 @@ class Serve:
         self.url = 'http://' + found.group(1)
         folder = re.search(r"folder: ([^;]+);", line)
         self.folder = folder.group(1) if folder else None
+        # The token the page carries, which the page's own requests send.
+        token = re.search(r'name="serve-token" content="([0-9a-f]+)"', self.get('/').decode())
+        self.token = token.group(1) if token else ''
 
     def get(self, path, timeout=10):
         with urllib.request.urlopen(self.url + path, timeout=timeout) as answer:
@@ -35,7 +38,8 @@ class Serve:
 
     def post(self, path, body=None, timeout=10):
         request = urllib.request.Request(self.url + path, data=json.dumps(body or {}).encode(),
-                                         headers={'Content-Type': 'application/json'}, method='POST')
+                                         headers={'Content-Type': 'application/json', 'Origin': self.url,
+                                                  'X-Serve-Token': self.token}, method='POST')
         with urllib.request.urlopen(request, timeout=timeout) as answer:
             return json.loads(answer.read())
 

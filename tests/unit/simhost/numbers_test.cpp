@@ -52,3 +52,20 @@ TEST(Numbers, Values)
     for (const char *bad : {"", "1.5x", " 1", "1 ", "0x", "abc", "1e", "--1"})
         EXPECT_FALSE(ParseValue(bad)) << bad;
 }
+
+TEST(Numbers, Winds)
+{
+    struct Case {
+        const char *text;
+        double from, speed;
+    } good[] = {{"270/35", 270, 35}, {"045/12.5", 45, 12.5}, {"360/10", 0, 10}, {"0/0", 0, 0}, {"90/250", 90, 250}};
+    for (const Case &c : good) {
+        std::optional<Wind> w = ParseWind(c.text);
+        ASSERT_TRUE(w) << c.text;
+        EXPECT_EQ(w->fromDeg, c.from) << c.text;
+        EXPECT_EQ(w->speedKt, c.speed) << c.text;
+    }
+    for (const char *bad : {"", "270", "270/", "/30", "361/10", "270/251", "-10/5", "270/-5", "270/1e2", "nan/5",
+                            "0x10/5", "270 /30", "270/30/5"})
+        EXPECT_FALSE(ParseWind(bad)) << bad;
+}
