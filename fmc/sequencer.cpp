@@ -230,4 +230,10 @@ void StopSequencers(void)
     StopWorker(&HeadingWorker);
     VerticalStop.store(true);
     StopWorker(&VerticalWorker);
+    // Both threads have ended. A routine clears its own flag as it ends, but
+    // a worker asked to quit before its thread first ran never runs its
+    // routine (a loaded machine), and a flag left raised would end the next
+    // EXEC's first hand-over at once.
+    HeadingStop.store(false);
+    VerticalStop.store(false);
 }
