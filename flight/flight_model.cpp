@@ -145,7 +145,7 @@ void FlightModel::placeOnGround(double latDeg, double lonDeg, double elevationFt
                        token::SpeedHold, token::MachHold, token::NavMode, token::ApproachMode,
                        token::BackCourseMode, token::LevelMode, token::LocalizerMode,
                        token::SelectedVs, token::SelectedSpeed, token::WindSpeed,
-                       token::WindDirection, token::StallWarning})
+                       token::WindDirection, token::StallWarning, token::Nav1Needle, token::Nav1ToFrom})
         setVar(t, 0.0);
     setVar(token::YawDamper, 1.0);
     setVar(token::SelectedAltitude, std::round(elevationFt / 100.0) * 100.0 / feetPerDisplayUnit());

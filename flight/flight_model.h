@@ -64,6 +64,9 @@ constexpr uint32_t ClockHours = 0x03, ClockMinutes = 0x04, ClockSeconds = 0x05, 
                    YawDamper = 0x72, SpeedHold = 0x73, SelectedSpeed = 0x74, MachHold = 0x75,
                    SelectedMach = 0x76, SelectedVs = 0x78, Autothrottle = 0x7B,
                    WindSpeed = 0x157, WindDirection = 0x158, Units = 0x14F;
+// NAV1 (VOR1_NEEDLE, VOR1_TF_FLAG): the aircraft carries no station of its
+// own; both read 0 (no signal) unless a script sets them.
+constexpr uint32_t Nav1Needle = 0x29, Nav1ToFrom = 0x2B;
 }
 
 // What a navigation display reads beyond the tokens above (position,

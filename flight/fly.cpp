@@ -24,6 +24,7 @@
 #include "flight/aircraft.h"
 #include "flight/command_line.h"
 #include "flight/fly_cockpit.h"
+#include "flight/fly_display.h"
 #include "flight/fly_flight.h"
 #include "flight/fly_gauges.h"
 #include "flight/fly_plan.h"
@@ -245,7 +246,7 @@ void FlyHelp(std::FILE *out)
                  "usage: simhost fly [--plan FILE.pln] [--scale S] [--out DIR] [--gauges DIR]\n"
                  "                   [--limit MINUTES] [--time wall|simulated] [--wind DIR/KT]\n"
                  "\n"
-                 "Flies a flight plan with both gauges on one panel: the aircraft stands on\n"
+                 "Flies a flight plan with the three gauges on one panel: the aircraft stands on\n"
                  "the plan's departure, the FMC loads the plan and EXEC flies it through the\n"
                  "autopilot to the destination. Writes pictures, a track plot, the key-event\n"
                  "log, the track and a summary into the output folder.\n"
@@ -257,9 +258,9 @@ void FlyHelp(std::FILE *out)
                  "            as the FMC reads it: an error stops the flight, a warning is shown\n"
                  "  --scale   simulated seconds per wall second (default %g)\n"
                  "  --out     the output folder (default %s)\n"
-                 "  --gauges  the folder of the NavComputer and GuidancePanel libraries, used\n"
-                 "            alone (default $SIMHOST_GAUGE_DIR, then beside simhost and in its\n"
-                 "            build tree)\n"
+                 "  --gauges  the folder of the NavComputer, GuidancePanel and NavDisplay\n"
+                 "            libraries, used alone (default $SIMHOST_GAUGE_DIR, then beside\n"
+                 "            simhost and in its build tree)\n"
                  "  --limit   simulated minutes after which the flight stops\n"
                  "            (default twice the plan's time and 20 minutes)\n"
                  "  --time    wall: paced on the wall clock at the time scale (default);\n"
@@ -301,6 +302,7 @@ int FlyCommand(int argc, char **argv)
     }
     std::string fmcPath = FindGaugeLibrary("NavComputer", "fmc", o.gauges, programDir);
     std::string panelPath = FindGaugeLibrary("GuidancePanel", "panel", o.gauges, programDir);
+    std::string displayPath = FindGaugeLibrary("NavDisplay", "display", o.gauges, programDir);
     if (fmcPath.empty() || panelPath.empty()) {
         const char *missing = fmcPath.empty() ? "NavComputer" : "GuidancePanel";
         if (!o.gauges.empty())
@@ -347,7 +349,8 @@ int FlyCommand(int argc, char **argv)
     }
     Gauge *fmc = load(fmcPath, "NavComputer");
     Gauge *panel = fmc != nullptr ? load(panelPath, "GuidancePanel") : nullptr;
-    if (panel == nullptr) {
+    FlyDisplay display;
+    if (panel == nullptr || !LoadFlyDisplay(&display, panel, displayPath)) {
         UnloadHostGauges();
         return 2;
     }
@@ -372,6 +375,8 @@ int FlyCommand(int argc, char **argv)
     PressFmcKey(*fmc, FmcKey::Legs);
     SetupFrame();
     write_gauge(*fmc, FmcPictureScale, out / "fmc-legs.png", &written);
+    FlightRecord record;
+    SetDisplayForDeparture(display, SetupFrame, &record);
 
     FlightSetup setup;
     setup.plan = &plan;
@@ -383,8 +388,11 @@ int FlyCommand(int argc, char **argv)
     setup.limitSeconds = limit * 60.0;
     setup.liveProgress = terminal_output();
     setup.terminalColumns = terminal_columns();
+    setup.cruiseHook = [&](double time) {
+        TakeCruiseDisplayPictures(display, time, [&] { RunHostFrame(0.0, time, &record); }, &record);
+    };
+    setup.endHook = [&](double) { TakeEndDisplayPicture(display); };
     setup.stop = &Interrupted;
-    FlightRecord record;
     FlightPictures pictures;
     FlyRoute(setup, &record, &pictures);
     UnloadHostGauges();
@@ -395,6 +403,8 @@ int FlyCommand(int argc, char **argv)
     }
     write_picture(out / "fmc-end.png", pictures.fmcEnd, &written);
     write_picture(out / "panel-end.png", pictures.panelEnd, &written);
+    for (const auto &[file, canvas] : display.pictures)
+        write_picture(out / file, canvas, &written);
     write_picture(out / "track.png", PlotTrack(plan, record), &written);
     write_file(out / "events.log",
                [&](const std::string &path, std::string *why) { return WriteEventLog(path, record, why); },

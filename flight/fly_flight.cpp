@@ -130,6 +130,8 @@ bool observe(Watch &w, double time, double wall)
         picture(*w.setup.fmc, FmcPictureScale, &w.pictures.fmcCruise);
         picture(*w.setup.panel, PanelPictureScale, &w.pictures.panelCruise);
         w.pictures.cruise = true;
+        if (w.setup.cruiseHook)
+            w.setup.cruiseHook(time);
         // Simulated time stands still while the pictures are drawn.
         w.pausedWall += Clock::now() - before;
     }
@@ -205,6 +207,8 @@ void FlyRoute(const FlightSetup &setup, FlightRecord *record, FlightPictures *pi
     sample(w, time);
     picture(*setup.fmc, FmcPictureScale, &pictures->fmcEnd);
     picture(*setup.panel, PanelPictureScale, &pictures->panelEnd);
+    if (setup.endHook)
+        setup.endHook(time);
     pictures->end = true;
     record->simulatedSeconds = time;
     record->wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();

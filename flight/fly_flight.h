@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "simhost/canvas.h"
@@ -24,6 +25,9 @@ struct FlightSetup {
     double limitSeconds = 0.0;   // simulated: the flight stops here if the route has not ended
     bool liveProgress = false;   // rewrite one progress line in place (a terminal)
     int terminalColumns = 80;    // the terminal's width, which the live line keeps within
+    // Run once in cruise after the gauges' cruise pictures, and once at the
+    // end, with the simulated time; either may be empty.
+    std::function<void(double time)> cruiseHook, endHook;
     const std::atomic<bool> *stop = nullptr; // set: the flight ends at the next frame (an interrupt)
 };
 

@@ -78,6 +78,14 @@ std::string TrackCsvLine(const TrackSample &s)
 bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why)
 {
     std::string text = EventLogHeader();
+    size_t setting = 0;
+    auto settings_until = [&](double time) {
+        for (; setting < record.settings.size() && record.settings[setting].time <= time; ++setting) {
+            const PanelSetting &s = record.settings[setting];
+            append(&text, "%s %9.2f  click         panel     %s\n", ClockText(s.time).c_str(), s.time,
+                   s.what.c_str());
+        }
+    };
     size_t overspeed = 0;
     auto overspeedLine = [&](const OverspeedEpisode &o) {
         append(&text,
@@ -89,10 +97,12 @@ bool WriteEventLog(const std::string &path, const FlightRecord &record, std::str
     for (const LoggedEvent &e : record.events) {
         for (; overspeed < record.overspeeds.size() && record.overspeeds[overspeed].start <= e.time; ++overspeed)
             overspeedLine(record.overspeeds[overspeed]);
+        settings_until(e.time);
         text += EventLogLine(e);
     }
     for (; overspeed < record.overspeeds.size(); ++overspeed)
         overspeedLine(record.overspeeds[overspeed]);
+    settings_until(1e300);
     std::string reason;
     return toolfile::WriteWholeFile(path, text, why != nullptr ? why : &reason);
 }

@@ -50,11 +50,19 @@ struct OverspeedEpisode {
     double altitudeFt = 0.0, limitKt = 0.0;
 };
 
+// A setting the pilot changed on the panel without a key event (the
+// display's selectors), with what the settings block holds after it.
+struct PanelSetting {
+    double time;
+    std::string what;
+};
+
 struct FlightRecord {
     double scale = 1.0;
     bool simulatedClock = false; // flown on simhost's simulated clock
     std::vector<TrackSample> track;
     std::vector<LoggedEvent> events;
+    std::vector<PanelSetting> settings;
     std::vector<SequencedWaypoint> sequenced;
     FlightMoment execEnded, autopilotOff;
     double windFromDeg = 0.0, windKt = 0.0; // the wind of the flight; 0 kt: calm
@@ -74,9 +82,9 @@ std::string ClockText(double seconds);
 // One line per key event: time, number, value, the thread it came from
 // (panel, or sequencer 1, 2, ...), what it does, and "not modelled" for an
 // event the aircraft does not act on; and, in time order among them, a line
-// per overspeed (how long, how far past the limit). The file is replaced
-// whole; false, with the reason in `why` when given, when it cannot be
-// written (the file there is then as it was).
+// per overspeed (how long, how far past the limit) and the panel settings
+// as "click". The file is replaced whole; false, with the reason in `why`
+// when given, when it cannot be written (the file there is then as it was).
 bool WriteEventLog(const std::string &path, const FlightRecord &record, std::string *why = nullptr);
 
 // The track as CSV with a header line (speed_kt is the indicated airspeed;

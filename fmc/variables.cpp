@@ -18,15 +18,9 @@ FmcVariableTable FmcVariables = {0, {
 
 double AltitudeUnitFactor = 0.3048;
 
-double LatitudeDegrees(double units) { return units * LATITUDE_UNIT_DEGREES; }
+double LatitudeDegrees(double units) { return navmath::SimLatitudeDegrees(units); }
 
-double LongitudeDegrees(double units)
-{
-    double lon = units * LONGITUDE_UNIT_DEGREES;
-    if (lon >= 180.0)
-        lon -= 360.0;
-    return lon;
-}
+double LongitudeDegrees(double units) { return navmath::SimLongitudeDegrees(units); }
 
 double AircraftLatitude(void) { return LatitudeDegrees(Value(VAR_LATITUDE)); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/gauge_abi.h"
+#include "navmath/plan_geometry.h"
 
 enum FmcVariableIndex {
     VAR_LATITUDE,        // 0x47, simulator units (see LatitudeDegrees)
@@ -46,8 +47,8 @@ extern FmcVariableTable FmcVariables;
 inline HostVariable *Var(FmcVariableIndex i) { return &FmcVariables.records[i].var; }
 inline double Value(FmcVariableIndex i) { return FmcVariables.records[i].var.value; }
 
-#define LATITUDE_UNIT_DEGREES 8.998425275576774e-6
-#define LONGITUDE_UNIT_DEGREES 1.2789770768341244e-12
+#define LATITUDE_UNIT_DEGREES navmath::kLatitudeUnitDegrees
+#define LONGITUDE_UNIT_DEGREES navmath::kLongitudeUnitDegrees
 
 // Feet or metres: the altitude display unit in metres, 0.3048 when the units
 // setting read at install is below 2, else 1.0. Fixed for the gauge's life.

@@ -196,6 +196,41 @@ struct StaticImageElement {
     uint32_t zero64[4];
 };
 
+// A static image the gauge draws itself. With the draw flag below in its
+// head, the host gives the element, during InstallElements, a 32-bit bitmap
+// of its background bitmap's size (a DIB section on the simulator) and
+// describes it in the image record that the element's first image pointer
+// (byte 60) points to; the gauge writes the pixels through that record. The
+// host shows the pixels as they stood when it last plotted the element: after
+// drawing, the gauge clears the on-screen bit in the head's flags, and the
+// host plots the element again at its next draw and sets the bit once more.
+#define IMAGE_CREATE_DIBSECTION 0x00040000u
+#define IMAGE_ON_SCREEN 0x40000000u
+
+// The host's record of an element's bitmap (its `final` image).
+struct HostImage {
+    uint32_t flags;
+    int32_t width;  // pixels
+    int32_t height; // pixels
+    int32_t pitch;  // bytes from one row to the next, top row first
+    uint32_t *pixels; // 0x00RRGGBB each; null when the host made no bitmap
+    uint32_t hostWords[3];
+};
+
+// The static image element with the fields a self-drawn image uses: the
+// image set (the final image first, then four more the host may fill), the
+// host's save buffer, and the bitmap's device context and surface as the
+// simulator hands them to GDI drawing (simhost leaves both null; the gauge
+// uses the image record only).
+struct DrawnImageElement {
+    GaugeElementHead head;
+    HostImage *image; // the final image, set by the host during InstallElements
+    void *imageSet[4];
+    void *saveBuffer;
+    void *deviceContext;
+    void *surface;
+};
+
 struct TripleEntry {
     uint32_t a;
     uint32_t b;
@@ -296,6 +331,17 @@ static_assert(offsetof(GaugeElementHead, word52) == 52, "unexpected field offset
 static_assert(offsetof(GaugeElementHead, word56) == 56, "unexpected field offset");
 static_assert(sizeof(StaticImageElement) == 80, "static image must be 80 bytes");
 static_assert(offsetof(StaticImageElement, image) == 60, "unexpected field offset");
+static_assert(sizeof(HostImage) == 32, "image record must be 32 bytes");
+static_assert(offsetof(HostImage, width) == 4, "unexpected field offset");
+static_assert(offsetof(HostImage, height) == 8, "unexpected field offset");
+static_assert(offsetof(HostImage, pitch) == 12, "unexpected field offset");
+static_assert(offsetof(HostImage, pixels) == 16, "unexpected field offset");
+static_assert(sizeof(DrawnImageElement) == 92, "drawn image must be 92 bytes");
+static_assert(offsetof(DrawnImageElement, image) == 60, "same place as a static image's");
+static_assert(offsetof(DrawnImageElement, imageSet) == 64, "unexpected field offset");
+static_assert(offsetof(DrawnImageElement, saveBuffer) == 80, "unexpected field offset");
+static_assert(offsetof(DrawnImageElement, deviceContext) == 84, "unexpected field offset");
+static_assert(offsetof(DrawnImageElement, surface) == 88, "unexpected field offset");
 static_assert(sizeof(TextElement) == 312, "text element must be 312 bytes");
 static_assert(offsetof(TextElement, sources) == 60, "unexpected field offset");
 static_assert(offsetof(TextElement, sources) + sizeof(HostVariable) == 88, "second source");

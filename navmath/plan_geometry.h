@@ -61,4 +61,17 @@ inline double BearingDegrees(double deltaLon, double deltaLat, double scale)
     return std::atan2(deltaLon * scale, deltaLat * 60.0) * 180.0 / kPlanPi;
 }
 
+// The simulator's position variables (tokens 0x47 and 0x48) in degrees; a
+// longitude of 180 degrees or more has 360 subtracted.
+constexpr double kLatitudeUnitDegrees = 8.998425275576774e-6;
+constexpr double kLongitudeUnitDegrees = 1.2789770768341244e-12;
+inline double SimLatitudeDegrees(double units) { return units * kLatitudeUnitDegrees; }
+inline double SimLongitudeDegrees(double units)
+{
+    double lon = units * kLongitudeUnitDegrees;
+    if (lon >= 180.0)
+        lon -= 360.0;
+    return lon;
+}
+
 } // namespace navmath

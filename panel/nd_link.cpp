@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-#include "panel/nd_slots.h"
+#include "ndsettings/nd_slots.h"
 #include "panel/state.h"
 #include "platform/platform.h"
 

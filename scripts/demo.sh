@@ -1,6 +1,6 @@
 #!/bin/bash
-# The demo: builds the two gauges and simhost (release, build/release) and
-# flies a sample plan with `simhost fly`: both gauges on one panel, the plan
+# The demo: builds the three gauges and simhost (release, build/release) and
+# flies a sample plan with `simhost fly`: the gauges on one panel, the plan
 # loaded and EXEC pressed by clicks on the FMC's keys, the FMC flying the
 # simulated aircraft to the destination through the autopilot, about a
 # minute of wall time. The pictures, the track plot, the key-event log, the
@@ -14,7 +14,7 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 build=$repo/build/release
 out=$repo/out
 
-packages=(build-essential cmake ninja-build pkg-config libstb-dev fonts-liberation2 libasound2-dev
+packages=(build-essential cmake ninja-build pkg-config libstb-dev fonts-liberation2 libagg-dev libasound2-dev
           libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libgeographiclib-dev libcli11-dev)
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -33,7 +33,7 @@ echo "== building (build/release)"
 if [ ! -f "$build/build.ninja" ]; then
     cmake -G Ninja -S "$repo" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGAUGES_TESTS=OFF
 fi
-ninja -C "$build" -j2 simhost NavComputer GuidancePanel
+ninja -C "$build" -j2 simhost NavComputer GuidancePanel NavDisplay
 
 # The two gauges as a pilot first sees them: the FMC's MENU page and the
 # guidance panel, drawn by simhost.
@@ -66,6 +66,7 @@ echo "== the flight, in $out/fly/:"
 echo "   track.png                 the flown track over the planned route"
 echo "   fmc-route.png, fmc-legs.png, fmc-progress-cruise.png, fmc-end.png"
 echo "   panel-cruise.png, panel-end.png"
+echo "   nd-arc-40.png, nd-rose-80.png, nd-plan.png, nd-end.png (the navigation display)"
 echo "   summary.txt, events.log, track.csv"
 echo "== the same flight on the simulated clock, in $out/fly-simulated/"
 exit $status

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Writes out/azimuth-flight-deck-VERSION.zip for simulator users: the two
+# Writes out/azimuth-flight-deck-VERSION.zip for simulator users: the three
 # Windows gauge libraries under Gauges\, the sample plans under
 # NavData\FlightPlans\, the plan tool as Tools\fmcplan.exe, and
 # INSTALL.txt, CHANGELOG.md and LICENSE, laid out
@@ -20,7 +20,7 @@ build=${1:-$repo/build/win}
 . "$repo/scripts/windows-tools.sh"
 
 install_windows_tools
-build_windows "$repo" "$build" NavComputer GuidancePanel fmcplan
+build_windows "$repo" "$build" NavComputer GuidancePanel NavDisplay fmcplan
 
 version=$(sed -n 's/^#define PRODUCT_VERSION "\(.*\)"$/\1/p' "$build/generated/product_version.h")
 [ -n "$version" ] || { echo "package: no PRODUCT_VERSION in $build/generated/product_version.h" >&2; exit 1; }
@@ -36,7 +36,7 @@ mkdir -p "$stage/Gauges" "$stage/NavData/FlightPlans" "$stage/Tools"
 # code, data, exports and resources stay byte for byte). strip writes the
 # time into the PE header unless SOURCE_DATE_EPOCH gives one: 0, as the
 # linker leaves it.
-for gau in "$build/fmc/NavComputer.gau" "$build/panel/GuidancePanel.gau"; do
+for gau in "$build/fmc/NavComputer.gau" "$build/panel/GuidancePanel.gau" "$build/display/NavDisplay.gau"; do
     SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Gauges/$(basename "$gau")" "$gau"
 done
 SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Tools/fmcplan.exe" \

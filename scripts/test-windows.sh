@@ -64,7 +64,7 @@ main() {
     build_windows "$repo" "$win"
 
     echo "== objdump checks"
-    for gau in "$win/fmc/NavComputer.gau" "$win/panel/GuidancePanel.gau"; do
+    for gau in "$win/fmc/NavComputer.gau" "$win/panel/GuidancePanel.gau" "$win/display/NavDisplay.gau"; do
         check_gau "$gau"
     done
 

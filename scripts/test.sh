@@ -16,7 +16,7 @@ jobs=2 # the machines are shared: never more than two compile jobs
 export GAUGE_SHM_PREFIX="run$$_"
 
 # Debian packages the native build and tests need.
-packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libstb-dev fonts-liberation2 libagg-dev
           libasound2-dev libcpp-httplib-dev nlohmann-json3-dev libpugixml-dev libgeographiclib-dev
           libcli11-dev python3 python3-selenium chromium chromium-driver) # the last three: simhost serve's browser test
 
@@ -95,14 +95,14 @@ step_tsan() {
     local tsan=$repo/build/tsan
     echo "== build/tsan: ThreadSanitizer, the sequencer threads"
     configure "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGAUGES_TSAN=ON
-    ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer GuidancePanel kill_stress
+    ninja -C "$tsan" -j"$jobs" guidance_sequencer_test simhost NavComputer GuidancePanel NavDisplay kill_stress
     local scenario
     (
         export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
         "$tsan/tests/unit/guidance/guidance_sequencer_test"
-        # Kill and unload of both gauges at random moments of a flight.
+        # Kill and unload of the three gauges at random moments of a flight.
         "$tsan/tests/stress/kill_stress" "$tsan/fmc/NavComputer.so" \
-            "$tsan/panel/GuidancePanel.so" "$repo/tests/stress/dir" 300
+            "$tsan/panel/GuidancePanel.so" "$tsan/display/NavDisplay.so" "$repo/tests/stress/dir" 300
         for scenario in "$repo"/tests/scenarios/fmc/sequencer_*.sim \
                         "$repo"/tests/scenarios/fmc/guidance_heading_steps.sim \
                         "$repo"/tests/scenarios/fmc/exec_autopilot_drop.sim \
@@ -116,7 +116,7 @@ step_tsan() {
 # Every fuzz target (clang's libFuzzer with ASan and UBSan; the gauge
 # libraries and simhost's host compiled with the fuzzer's coverage), run one
 # after another over their seeds, within five minutes in all: 190 s for the
-# gauges' and simhost's six and 100 s for the six of the plan tool; longer
+# gauges' and simhost's seven and 100 s for the six of the plan tool; longer
 # by hand with tests/fuzz/run_fuzz.sh build/fuzz SECONDS [NAMES...]. The
 # seed is fixed here, so that this step finds the same things on every run;
 # the runs by hand explore with fresh seeds.

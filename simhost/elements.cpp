@@ -37,7 +37,11 @@ void *ElementTree::rootImage() const
     return ((StaticImageElement *)root_)->image;
 }
 
-void ElementTree::Install(GaugeElementHead *root, const VariableStore &variables)
+// The largest bitmap simhost makes for a self-drawn image, a side.
+static const int MaxDrawnSide = 4096;
+
+void ElementTree::Install(GaugeElementHead *root, const VariableStore &variables,
+                          const BitmapSizeOf &sizeOf)
 {
     if (installed_)
         HostFault("InstallElements called twice without KillElements");
@@ -46,6 +50,7 @@ void ElementTree::Install(GaugeElementHead *root, const VariableStore &variables
     entries.clear();
     texts.clear();
     icons.clear();
+    drawn.clear();
     images_.clear();
     root_ = root;
 
@@ -63,6 +68,23 @@ void ElementTree::Install(GaugeElementHead *root, const VariableStore &variables
         TreeEntry entry{head, -1, -1};
         switch (head->kind) {
         case ELEMENT_STATIC_IMAGE: {
+            int width = 0, height = 0;
+            if ((head->drawFlags & IMAGE_CREATE_DIBSECTION) != 0 && sizeOf &&
+                sizeOf(head->resourceId, &width, &height) && width > 0 && height > 0 &&
+                width <= MaxDrawnSide && height <= MaxDrawnSide) {
+                DrawnImage image;
+                image.element = (DrawnImageElement *)head;
+                image.width = width;
+                image.height = height;
+                image.pixels.assign((size_t)width * (size_t)height, 0);
+                image.shown = image.pixels;
+                image.record = std::make_unique<HostImage>();
+                *image.record = HostImage{0, width, height, width * 4, image.pixels.data(), {0, 0, 0}};
+                image.element->image = image.record.get();
+                entry.drawn = (int)drawn.size();
+                drawn.push_back(std::move(image));
+                break;
+            }
             images_.push_back(std::make_unique<uint32_t[]>(ImageBlockWords));
             ((StaticImageElement *)head)->image = images_.back().get();
             break;
@@ -134,6 +156,24 @@ void ElementTree::Update(const VariableStore &variables)
     }
 }
 
+void ElementTree::Plot()
+{
+    for (DrawnImage &image : drawn) {
+        uint32_t &flags = image.element->head.drawFlags;
+        if ((flags & IMAGE_ON_SCREEN) != 0)
+            continue;
+        // A plain copy into the bitmap of the last plot, the same size but
+        // the first time (in a sanitized build the vector's assignment went
+        // through a slow memmove and cost as much as the gauge's drawing).
+        if (image.shown.size() == image.pixels.size())
+            memcpy(image.shown.data(), image.pixels.data(), image.pixels.size() * sizeof(uint32_t));
+        else
+            image.shown = image.pixels;
+        image.plots += 1;
+        flags |= IMAGE_ON_SCREEN;
+    }
+}
+
 void ElementTree::Kill()
 {
     if (!installed_)
@@ -147,5 +187,10 @@ void ElementTree::Kill()
     for (TextLine &line : texts)
         line.buffer.reset();
     images_.clear();
+    // The records and pixels go; what was plotted stays for a last picture.
+    for (DrawnImage &image : drawn) {
+        image.record.reset();
+        image.pixels.clear();
+    }
     installed_ = false;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +34,26 @@ struct IconLine {
     int64_t state = 0; // the last state the value routine gave
 };
 
+// A static image the gauge draws itself: the host's image record and the
+// bitmap it describes, and the pixels as the host last plotted them.
+struct DrawnImage {
+    DrawnImageElement *element = nullptr;
+    std::unique_ptr<HostImage> record;
+    std::vector<uint32_t> pixels; // what the gauge writes, 0x00RRGGBB
+    std::vector<uint32_t> shown;  // what the host plotted last
+    int width = 0, height = 0;
+    uint64_t plots = 0; // how often the host plotted new pixels
+};
+
 struct TreeEntry {
     GaugeElementHead *head;
-    int text = -1; // index in texts, for a text element
-    int icon = -1; // index in icons, for an icon element
+    int text = -1;  // index in texts, for a text element
+    int icon = -1;  // index in icons, for an icon element
+    int drawn = -1; // index in drawn, for a self-drawn static image
 };
+
+// The size of a bitmap resource of the gauge; false when it has none.
+using BitmapSizeOf = std::function<bool(uint32_t id, int *width, int *height)>;
 
 class ElementTree {
 public:
@@ -45,7 +61,13 @@ public:
     // and every static image an image block, and binds the source variables.
     // A malformed tree (an unknown kind, too many elements, an oversized
     // text) is a gauge fault.
-    void Install(GaugeElementHead *root, const VariableStore &variables);
+    // A static image whose flags ask for a bitmap of its own gets one of its
+    // bitmap's size (from `sizeOf`), black, described by a HostImage record.
+    void Install(GaugeElementHead *root, const VariableStore &variables,
+                 const BitmapSizeOf &sizeOf = BitmapSizeOf());
+    // The host's plot: a self-drawn image whose on-screen bit the gauge
+    // cleared shows its pixels from now on, and the bit is set again.
+    void Plot();
     // Refreshes source variables, calls value routines, re-renders the text
     // elements whose routine result changed (and all on the first update).
     void Update(const VariableStore &variables);
@@ -61,6 +83,7 @@ public:
     std::vector<TreeEntry> entries;
     std::vector<TextLine> texts;
     std::vector<IconLine> icons;
+    std::vector<DrawnImage> drawn;
 
 private:
     bool installed_ = false;

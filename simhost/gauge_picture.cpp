@@ -17,6 +17,7 @@ struct KnownSize {
 static const KnownSize KnownSizes[] = {
     {"ORLAN-Airbus-FMC-v3s", 280, 280},
     {"ORLAN-AIRBUS-MCP-v4s", 707, 108},
+    {"AZIMUTH-A320-ND", 512, 512},
 };
 
 // Icon state k is drawn with the icon's resource id + 3k.
@@ -57,6 +58,10 @@ Scene SceneOf(const Gauge &gauge)
                                   e->backgroundColour, e->highlightColour, e->formatFlags,
                                   e->textLength,     line.shown,    line.highlightStart,
                                   line.highlightEnd};
+        } else if (entry.drawn >= 0) {
+            const DrawnImage &image = gauge.elements.drawn[(size_t)entry.drawn];
+            item.kind = SceneItem::Pixels;
+            item.drawn = ScenePixels{image.shown.data(), image.width, image.height};
         } else if (entry.icon >= 0) {
             const IconLine &line = gauge.elements.icons[(size_t)entry.icon];
             if (line.state < 0 || line.state >= (int64_t)line.element->stateCount)

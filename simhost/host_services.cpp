@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "simhost/dib.h"
 #include "simhost/gauge.h"
 #include "simhost/host_state.h"
 #include "simhost/output.h"
@@ -52,7 +53,17 @@ static void GAUGE_CALL InstallElements(GaugeElementHead *root, HostHandle module
     Gauge &gauge = tree_caller("InstallElements", root);
     TraceLine("call", "InstallElements",
               gauge.name + (module == gauge.Handle() ? " handle ok" : " handle other"));
-    gauge.elements.Install(root, Host().variables);
+    gauge.elements.Install(root, Host().variables, [&gauge](uint32_t id, int *width, int *height) {
+        uint32_t size = 0;
+        const unsigned char *bytes = gauge.Resource(id, &size);
+        Bitmap bitmap;
+        std::string why;
+        if (bytes == nullptr || !DecodeDib(bytes, size, &bitmap, &why))
+            return false;
+        *width = bitmap.width;
+        *height = bitmap.height;
+        return true;
+    });
 }
 
 static void GAUGE_CALL InitializeElements(GaugeElementHead *root)
@@ -78,6 +89,7 @@ static void GAUGE_CALL PlotElements(GaugeElementHead *root)
 {
     Gauge &gauge = tree_caller("PlotElements", root);
     TraceLine("call", "PlotElements", gauge.name);
+    gauge.elements.Plot();
 }
 
 static void GAUGE_CALL KillElements(GaugeElementHead *root)

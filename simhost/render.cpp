@@ -43,6 +43,19 @@ static void draw_text(Canvas &canvas, const SceneText &text, int32_t x, int32_t 
     DrawTextLine(canvas, layout, text.text);
 }
 
+// Self-drawn pixels: opaque as the background, pure black transparent above it.
+static void draw_pixels(Canvas &canvas, const ScenePixels &drawn, int32_t x, int32_t y, int scale,
+                        bool opaque)
+{
+    for (int py = 0; py < drawn.height; ++py)
+        for (int px = 0; px < drawn.width; ++px) {
+            uint32_t colour = drawn.pixels[(size_t)py * (size_t)drawn.width + (size_t)px] & 0xFFFFFF;
+            if (!opaque && colour == Transparent)
+                continue;
+            canvas.FillRect(((int64_t)x + px) * scale, ((int64_t)y + py) * scale, scale, scale, colour);
+        }
+}
+
 Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale)
 {
     scale = std::clamp(scale, 1, MaxRenderScale);
@@ -51,11 +64,19 @@ Canvas RenderScene(const Scene &scene, const BitmapSource &bitmaps, int scale)
         background = bitmaps(scene.items[0].picture.resourceId);
     int width = background != nullptr ? background->width : scene.fallbackWidth;
     int height = background != nullptr ? background->height : scene.fallbackHeight;
+    if (!scene.items.empty() && scene.items[0].kind == SceneItem::Pixels) {
+        width = scene.items[0].drawn.width;
+        height = scene.items[0].drawn.height;
+    }
     Canvas canvas(std::max(width, 1) * scale, std::max(height, 1) * scale, MissingBackground);
     for (size_t i = 0; i < scene.items.size(); ++i) {
         const SceneItem &item = scene.items[i];
         if (item.kind == SceneItem::Text) {
             draw_text(canvas, item.text, item.x, item.y, scale);
+            continue;
+        }
+        if (item.kind == SceneItem::Pixels) {
+            draw_pixels(canvas, item.drawn, i == 0 ? 0 : item.x, i == 0 ? 0 : item.y, scale, i == 0);
             continue;
         }
         const Bitmap *bitmap = i == 0 ? background : bitmaps(item.picture.resourceId);

@@ -26,15 +26,23 @@ struct SceneText {
     int highlightStart, highlightEnd;
 };
 
+// Pixels a gauge drew itself (0x00RRGGBB, top row first), as last plotted.
+struct ScenePixels {
+    const uint32_t *pixels;
+    int width, height;
+};
+
 struct SceneItem {
-    enum Kind { Picture, Text } kind;
+    enum Kind { Picture, Text, Pixels } kind;
     int32_t x, y;
     ScenePicture picture; // Picture
     SceneText text;       // Text
+    ScenePixels drawn;    // Pixels
 };
 
 struct Scene {
-    // The first item is the background; its bitmap sets the picture's size.
+    // The first item is the background; its bitmap (or its pixels) sets the
+    // picture's size.
     // Without one the background is grey, of this size.
     int fallbackWidth = 0, fallbackHeight = 0;
     std::vector<SceneItem> items;

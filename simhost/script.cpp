@@ -134,7 +134,7 @@ void Script::Execute(const ScriptLine &line)
         {"click", &Script::Click},   {"sleep", &Script::Sleep},   {"screen", &Script::Screen},
         {"icons", &Script::Icons},   {"events", &Script::Events}, {"shm", &Script::Shm},
         {"poke", &Script::Poke},     {"file", &Script::File},     {"files", &Script::Files},
-        {"png", &Script::Png},
+        {"png", &Script::Png},       {"pixel", &Script::Pixel},
         {"kill", &Script::Kill},     {"unload", &Script::Unload}, {"trace", &Script::Trace},
         {"elements", &Script::Elements}, {"areas", &Script::Areas},   {"clock", &Script::Clock},
         {"wind", &Script::Wind},
@@ -450,6 +450,28 @@ void Script::Areas(const ScriptLine &line)
                   hex(row.mouseFlags) + " event " + hex(row.event) + " handler " +
                   (row.handler != nullptr ? "yes" : "no"));
     }
+}
+
+// `pixel X Y` prints the colour of one pixel of the current gauge's
+// picture, as drawn at scale 1: `pixel X Y rrggbb` (hex), or `pixel X Y
+// outside` for a point off the picture.
+void Script::Pixel(const ScriptLine &line)
+{
+    want_words(line, 2, 2, "pixel X Y");
+    int32_t x = int_arg(line.words[1], "x");
+    int32_t y = int_arg(line.words[2], "y");
+    Canvas canvas;
+    std::string why;
+    if (!RenderGauge(Current(), 1, &canvas, &why))
+        fail(why);
+    std::string out = "pixel " + std::to_string(x) + " " + std::to_string(y) + " ";
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) {
+        PrintLine(out + "outside");
+        return;
+    }
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%06x", (unsigned)(canvas.Get(x, y) & 0xFFFFFF));
+    PrintLine(out + colour);
 }
 
 // `png PATH [SCALE]` draws at a whole scale; `png PATH WIDTHxHEIGHT` at the

@@ -60,6 +60,7 @@ private:
     void File(const ScriptLine &line);
     void Files(const ScriptLine &line);
     void Png(const ScriptLine &line);
+    void Pixel(const ScriptLine &line);
     void Kill(const ScriptLine &line);
     void Unload(const ScriptLine &line);
     void Trace(const ScriptLine &line);

@@ -88,6 +88,7 @@ if ! grep -q '^result: destination reached$' "$summary"; then
 fi
 
 for file in fmc-route.png fmc-legs.png fmc-progress-cruise.png fmc-end.png panel-cruise.png \
+        nd-arc-40.png nd-rose-80.png nd-plan.png nd-end.png \
         panel-end.png track.png events.log track.csv; do
     if [ ! -s "$out/$file" ]; then
         fail "$file was not written"

@@ -43,7 +43,7 @@ void FuzzHostStart(void)
     fs::create_directories(Folder + "/NavData/FlightPlans");
     fs::current_path(Folder);
     Host().events.SetPanelThread();
-    for (const char *name : {"NavComputer", "GuidancePanel"}) {
+    for (const char *name : {"NavComputer", "GuidancePanel", "NavDisplay"}) {
         if (dlopen(library_path(name).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) == nullptr) {
             fprintf(stderr, "cannot keep %s mapped: %s\n", name, dlerror());
             abort();

@@ -14,7 +14,7 @@ class Gauge;
 
 // Once per run: makes the scratch folder (with NavData/FlightPlans) and
 // enters it, sets the sequencers' time scale, makes this thread the panel
-// thread and keeps both gauge libraries mapped.
+// thread and keeps the gauge libraries mapped.
 void FuzzHostStart(void);
 // The scratch folder (the gauges' current directory).
 const std::string &FuzzFolder(void);

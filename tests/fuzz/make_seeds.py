@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the generated seeds of the fuzz targets: seeds/flight/ (each
 sample plan followed by a flight over it in flight_fuzz's step encoding),
-seeds/nd/ (partner writes and panel clicks in nd_fuzz's encoding) and
-seeds/wave/ (the two click sounds behind each device behaviour byte).
+seeds/nd/ (partner writes and panel clicks in nd_fuzz's encoding),
+seeds/display/ (the display scenarios' plans as the FMC's blocks, with slot
+writes, variables and clicks in display_fuzz's encoding) and seeds/wave/
+(the two click sounds behind each device behaviour byte).
 Run from anywhere: tests/fuzz/make_seeds.py"""
 import pathlib
 import re
@@ -98,6 +100,52 @@ write('nd', 'partner', poke(30, b'Range=40\0') + nd_frames(1) + poke(10, b'MapMo
       poke(30, b'Range=-9999') + nd_frames(1) + click(164, 58) + click(115, 19) + nd_frames(1))
 write('nd', 'variables', bytes([2, 5]) + word(5000, -100000, 100000) + bytes([2, 17]) +
       word(-1500, -100000, 100000) + nd_frames(2) + click(400, 60) + nd_frames(1))
+
+
+
+def plan_block(path):
+    """A plan file as the FMC leaves it in its block: each record's CR a
+    zero, and a zero after the text."""
+    text = bytearray((root / path).read_bytes())
+    at = text.index(b'[WAYPOINTS]\r\n') + 13
+    while at + 103 < len(text):
+        text[at + 103] = 0
+        at += 105
+    return bytes(text) + b'\0'
+
+
+def display(digit, path, steps):
+    """display_fuzz's encoding: the block's name digit, its size and bytes,
+    an aircraft latitude near 0 (the plans lie at 10 degrees north, in
+    range of a wide map), frames, then the steps."""
+    block = plan_block(path)
+    return (bytes([digit]) + struct.pack('<H', len(block)) + block + bytes([2, 0, 3]) +
+            b'\x00\x80' + bytes([0]) + display_frames() + steps)
+
+
+def slot(offset, text):
+    return bytes([0, offset, len(text)]) + text
+
+
+def display_click(x, y):
+    return bytes([3]) + struct.pack('<HH', x, y)
+
+
+def display_frames():
+    return bytes([4, 3])
+
+
+ND_PLAN = 'tests/scenarios/display/arc_map.dir/NavData/FlightPlans/ND.pln'
+write('display', 'arc_map', display(1, ND_PLAN, b''))
+write('display', 'plan_centre', display(0, ND_PLAN, slot(18, b'2') + display_frames() +
+                                        display_click(500, 500) + display_frames() +
+                                        display_click(10, 500) + display_frames()))
+write('display', 'reload_b', display(1, 'tests/scenarios/display/plan_reload.dir/NavData/FlightPlans/B.pln',
+                                     slot(0, b'NDMode=0') + display_frames() + bytes([2, 12, 3]) +
+                                     b'\x40\x00' + bytes([0]) + bytes([2, 13, 3]) + b'\xff\xff' +
+                                     bytes([0]) + display_frames()))
+write('display', 'cut', display(1, 'tests/scenarios/display/cut_block.dir/NavData/FlightPlans/CUT.pln',
+                                bytes([1]) + struct.pack('<H', 388) + bytes([1, 13]) + display_frames()))
 
 for behaviour in (0, 1, 2, 3, 6, 10):
     for sound in sorted((root / 'resources/generated').glob('*.wav')):

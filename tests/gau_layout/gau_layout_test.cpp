@@ -20,7 +20,7 @@ struct GaugeCase {
     const char *file;     // relative to GAUGES_GAU_DIR
     const char *name;     // the name a panel configuration selects it by
     uint32_t background;  // root element's bitmap
-    uint32_t overlay;     // the second static image's bitmap
+    uint32_t overlay;     // the second static image's bitmap; 0: the root draws itself
 };
 
 void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.label; }
@@ -28,6 +28,7 @@ void PrintTo(const GaugeCase &c, std::ostream *out) { *out << c.label; }
 const GaugeCase Gauges[] = {
     {"NavComputer", "fmc/NavComputer.gau", "ORLAN-Airbus-FMC-v3s", 1000, 1500},
     {"GuidancePanel", "panel/GuidancePanel.gau", "ORLAN-AIRBUS-MCP-v4s", 4096, 5376},
+    {"NavDisplay", "display/NavDisplay.gau", "AZIMUTH-A320-ND", 6144, 0},
 };
 
 class GauLayout : public ::testing::TestWithParam<GaugeCase> {
@@ -94,6 +95,20 @@ protected:
     }
 
     uint32_t HeaderAddress() { return Word(Export("Linkage") + 24); }
+
+    // The root element's head: a static image of the gauge's background
+    // bitmap, pointing to the gauge header, with the drawing flags given.
+    void ExpectRootHead(uint32_t root, uint32_t drawFlags)
+    {
+        EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
+        EXPECT_EQ(Word(root + 4), GetParam().background);
+        ExpectZeros(root, 16, 32, "root");
+        EXPECT_EQ(Word(root + 32), HeaderAddress()) << "root +32 points to the gauge header";
+        EXPECT_EQ(Word(root + 36), 0u);
+        EXPECT_EQ(Word(root + 48), drawFlags) << "root drawing flags";
+        EXPECT_EQ(Word(root + 52), 0u);
+        EXPECT_EQ(Word(root + 56), 0u);
+    }
     uint32_t RootAddress() { return Word(Target(Word(Target(HeaderAddress()) + 8))); }
 };
 
@@ -155,16 +170,11 @@ TEST_P(GauLayout, GaugeHeader)
 
 TEST_P(GauLayout, RootElementAndItsChildren)
 {
+    if (GetParam().overlay == 0)
+        GTEST_SKIP() << "a self-drawn root without children (SelfDrawnRoot)";
     uint32_t headerAddress = HeaderAddress();
     uint32_t root = Target(RootAddress());
-    EXPECT_EQ(Word(root + 0), 0u) << "the root is a static image";
-    EXPECT_EQ(Word(root + 4), GetParam().background);
-    ExpectZeros(root, 16, 32, "root");
-    EXPECT_EQ(Word(root + 32), headerAddress) << "root +32 points to the gauge header";
-    EXPECT_EQ(Word(root + 36), 0u);
-    EXPECT_EQ(Word(root + 48), 1u) << "root drawing flags";
-    EXPECT_EQ(Word(root + 52), 0u);
-    EXPECT_EQ(Word(root + 56), 0u);
+    ExpectRootHead(root, 1u);
     ExpectZeros(root, 60, 80, "root image pointer and tail");
 
     uint32_t list = Target(Word(root + 40));
@@ -202,6 +212,25 @@ TEST_P(GauLayout, RootElementAndItsChildren)
         EXPECT_EQ(Word(pairs + 8), 0u);
         EXPECT_EQ(Word(pairs + 12), 0u);
     }
+}
+
+// The display's one element: a static image whose bitmap the gauge draws
+// itself. Its head asks the host for a 32-bit bitmap (draw flags 1 and
+// 0x00040000); the image pointer at +60, the four further images at +64,
+// the save buffer at +80, the device context at +84 and the surface at +88
+// are the host's to fill, null in the file. The element ends at +92.
+TEST_P(GauLayout, SelfDrawnRoot)
+{
+    if (GetParam().overlay != 0)
+        GTEST_SKIP() << "a root with children (RootElementAndItsChildren)";
+    uint32_t root = Target(RootAddress());
+    ExpectRootHead(root, 0x00040001u);
+    ExpectZeros(root, 8, 16, "position");
+    EXPECT_EQ(Word(root + 40), 0u) << "no children";
+    uint32_t pairs = Target(Word(root + 44));
+    EXPECT_EQ(Word(pairs + 0), 1u);
+    EXPECT_EQ(Word(pairs + 4), 3u);
+    ExpectZeros(root, 60, 92, "image pointers, save buffer, device context, surface");
 }
 
 TEST_P(GauLayout, MouseTableStartsWithAGroupAndEndsWithGroupEndThenEnd)

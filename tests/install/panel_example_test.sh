@@ -41,8 +41,8 @@ tr -d '\r' <"$guide" | awk '
     }' >"$work/examples"
 
 count=$(wc -l <"$work/examples")
-if [ "$count" -lt 4 ]; then
-    echo "FAIL: INSTALL.txt shows $count gauge lines in [WindowNN] sections; expected both gauges at two sizes"
+if [ "$count" -lt 6 ]; then
+    echo "FAIL: INSTALL.txt shows $count gauge lines in [WindowNN] sections; expected the three gauges at two sizes"
     exit 1
 fi
 

@@ -35,7 +35,8 @@ cmp -s "$work/first.zip" "$zip" || fail "two runs of the package command gave di
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$zip") || fail "the zip does not unpack"
-for entry in Gauges/NavComputer.gau Gauges/GuidancePanel.gau NavData/FlightPlans/KLAX-KSAN.pln \
+for entry in Gauges/NavComputer.gau Gauges/GuidancePanel.gau Gauges/NavDisplay.gau \
+        NavData/FlightPlans/KLAX-KSAN.pln \
         Tools/fmcplan.exe INSTALL.txt CHANGELOG.md LICENSE; do
     [ -s "$work/unpacked/$entry" ] || fail "the zip lacks $entry"
 done

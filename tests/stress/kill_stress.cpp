@@ -1,17 +1,19 @@
-// Kill and unload under load: both gauges are loaded into simhost's host
-// again and again, the FMC flies a plan with EXEC engaged (both sequencer
-// threads stepping) while a partner thread writes the panel's "NDPassData"
-// block as a display instrument would, and at a random moment the two
-// gauges are killed and unloaded in a random order (sometimes unloaded
-// without a kill of their own). After every round, with the partner held
+// Kill and unload under load: the three gauges are loaded into simhost's
+// host again and again, the FMC flies a plan with EXEC engaged (both
+// sequencer threads stepping) while a partner thread writes the panel's
+// "NDPassData" block as another instrument would and the navigation display
+// reads it and the FMC's plan block, and at a random moment the gauges are
+// killed and unloaded in a random order (sometimes unloaded without a kill
+// of their own). After every round, with the partner held
 // still, nothing of the round may be left: no thread beyond the partner,
 // no file descriptor, no mapping of a named block or a plan file, no block
 // name. Memory is the sanitizer's to check at exit.
 //
-//   kill_stress NAVCOMPUTER.so GUIDANCEPANEL.so FIXTURE_DIR ROUNDS [SEED]
+//   kill_stress NAVCOMPUTER.so GUIDANCEPANEL.so NAVDISPLAY.so FIXTURE_DIR ROUNDS [SEED]
 //
 // FIXTURE_DIR holds the plan (NavData/FlightPlans/KILL.pln); a scratch copy
 // becomes the current directory. Ends with status 1 at the first leak.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -104,14 +106,16 @@ static std::unique_ptr<Gauge> load(const char *path, const char *name)
 
 int main(int argc, char **argv)
 {
-    if (argc < 5) {
-        fprintf(stderr, "usage: kill_stress NAVCOMPUTER GUIDANCEPANEL FIXTURE_DIR ROUNDS [SEED]\n");
+    if (argc < 6) {
+        fprintf(stderr, "usage: kill_stress NAVCOMPUTER GUIDANCEPANEL NAVDISPLAY FIXTURE_DIR ROUNDS [SEED]\n");
         return 2;
     }
-    std::string fmcFile = fs::absolute(argv[1]), panelFile = fs::absolute(argv[2]);
-    const char *fmcPath = fmcFile.c_str(), *panelPath = panelFile.c_str();
-    int rounds = atoi(argv[4]);
-    unsigned seed = argc > 5 ? (unsigned)atoi(argv[5]) : (unsigned)time(nullptr);
+    std::string fmcFile = fs::absolute(argv[1]), panelFile = fs::absolute(argv[2]),
+                displayFile = fs::absolute(argv[3]);
+    const char *fmcPath = fmcFile.c_str(), *panelPath = panelFile.c_str(), *displayPath = displayFile.c_str();
+    const char *fixture = argv[4];
+    int rounds = atoi(argv[5]);
+    unsigned seed = argc > 6 ? (unsigned)atoi(argv[6]) : (unsigned)time(nullptr);
     printf("kill_stress: %d rounds, seed %u\n", rounds, seed);
     fflush(stdout);
     std::mt19937 random(seed);
@@ -124,7 +128,7 @@ int main(int argc, char **argv)
     char scratch[] = "/tmp/kill_stress.XXXXXX";
     if (mkdtemp(scratch) == nullptr)
         return 2;
-    fs::copy(argv[3], scratch, fs::copy_options::recursive);
+    fs::copy(fixture, scratch, fs::copy_options::recursive);
     fs::current_path(scratch);
     Host().events.SetPanelThread();
 
@@ -144,7 +148,7 @@ int main(int argc, char **argv)
     // What the process holds before any gauge, the partner started (and with
     // it any thread a sanitizer starts at the first thread of a process):
     // the baseline of every round.
-    std::thread display(partner);
+    std::thread instrument(partner);
     Hold.store(true);
     while (!Holding.load())
         std::this_thread::yield();
@@ -156,6 +160,7 @@ int main(int argc, char **argv)
         Hold.store(false);
         std::unique_ptr<Gauge> fmc = load(fmcPath, "NavComputer");
         std::unique_ptr<Gauge> panel = load(panelPath, "GuidancePanel");
+        std::unique_ptr<Gauge> display = load(displayPath, "NavDisplay");
         fmc->Frame();
         fmc->Click(16, 43); // L1: LOAD A FLIGHT PLAN
         fmc->Click(16, 43); // L1: KILL.pln
@@ -166,23 +171,26 @@ int main(int argc, char **argv)
             panel->Frame();
             if (random() % 4 == 0)
                 panel->Click(600, 60); // a knob
+            // The display draws when its settings change, which the partner
+            // sees to: a frame now and then keeps the rounds quick.
+            if (random() % 4 == 0)
+                display->Frame();
+            if (random() % 8 == 0)
+                display->Click(random() % 2 ? 10 : 500, 500); // a PLAN centre corner
             if (random() % 3 == 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
         }
         // Kill and unload in a random order; half the time unload alone
         // (which kills first).
-        unsigned order = random() % 4;
-        if (order & 1) {
-            fmc->Kill();
-            panel->Kill();
+        std::unique_ptr<Gauge> *gauges[] = {&fmc, &panel, &display};
+        std::shuffle(std::begin(gauges), std::end(gauges), random);
+        if (random() % 2) {
+            for (std::unique_ptr<Gauge> *g : gauges)
+                (*g)->Kill();
+            std::shuffle(std::begin(gauges), std::end(gauges), random);
         }
-        if (order & 2) {
-            panel.reset();
-            fmc.reset();
-        } else {
-            fmc.reset();
-            panel.reset();
-        }
+        for (std::unique_ptr<Gauge> *g : gauges)
+            g->reset();
         events += Host().events.Drain().size();
 
         Hold.store(true);
@@ -201,7 +209,7 @@ int main(int argc, char **argv)
         }
     }
     Run.store(false);
-    display.join();
+    instrument.join();
     fs::current_path("/");
     fs::remove_all(scratch);
     if (failures == 0)

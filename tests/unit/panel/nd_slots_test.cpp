@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "panel/nd_slots.h"
+#include "ndsettings/nd_slots.h"
 
 // A slot copy: the 10 bytes, then two bytes a write must leave alone. They
 // are canaries here, not the zeros the panel keeps, to show the bound.

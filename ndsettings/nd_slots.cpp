@@ -1,7 +1,7 @@
 // Slot texts of the navigation display settings block (see nd_slots.h).
 // Every write is bounded by the slot's 10 bytes and every read by the same
 // 10 bytes, whether or not the slot holds a terminating zero.
-#include "panel/nd_slots.h"
+#include "ndsettings/nd_slots.h"
 
 #include "host/bounded_text.h"
 
