@@ -16,7 +16,7 @@ const view = {
   state: null,
   gauges: {},          // name -> {width, height, areas: [[x, y, w, h], ...]}
   gaugesVersion: -1,
-  pictures: {fmc: -1, panel: -1},
+  pictures: {fmc: -1, panel: -1, display: -1},
   plan: null,
   planVersion: -1,
   flight: -1,
@@ -107,8 +107,10 @@ function wireGauge(name) {
   }, {passive: false});
 }
 
+// The display is shown when the server has one on its panel.
 function showPictures(s) {
-  for (const name of ['fmc', 'panel']) {
+  $('display-box').hidden = !s.pictures.display;
+  for (const name of ['fmc', 'panel', 'display']) {
     const p = s.pictures[name];
     if (p && p.version !== view.pictures[name]) {
       view.pictures[name] = p.version;
@@ -458,6 +460,7 @@ async function poll() {
 
 wireGauge('fmc');
 wireGauge('panel');
+wireGauge('display');
 wireControls();
 refreshPlans().catch(() => {});
 poll();

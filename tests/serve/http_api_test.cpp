@@ -324,7 +324,7 @@ TEST_F(ServeApi, StatePicturesAndThePage)
     EXPECT_EQ(state["plan"], "KLAX-KSAN");
     EXPECT_EQ(state["aircraft"]["phase"], "on ground");
     EXPECT_NEAR(state["aircraft"]["lat"].get<double>(), 33.94, 0.01);
-    for (const char *path : {"/api/picture/fmc.png", "/api/picture/panel.png"}) {
+    for (const char *path : {"/api/picture/fmc.png", "/api/picture/panel.png", "/api/picture/display.png"}) {
         httplib::Result r = client_->Get(path);
         ASSERT_TRUE(r && r->status == 200) << path;
         EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
@@ -334,6 +334,8 @@ TEST_F(ServeApi, StatePicturesAndThePage)
     EXPECT_EQ(gauges["gauges"]["fmc"]["width"], 280);
     EXPECT_EQ(gauges["gauges"]["panel"]["width"], 707);
     EXPECT_GT(gauges["gauges"]["fmc"]["areas"].size(), 12u);
+    EXPECT_EQ(gauges["gauges"]["display"]["width"], 512);
+    EXPECT_EQ(gauges["gauges"]["display"]["height"], 512);
     for (const char *path : {"/", "/page.js", "/page.css"}) {
         httplib::Result r = client_->Get(path);
         ASSERT_TRUE(r && r->status == 200) << path;
