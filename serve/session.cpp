@@ -164,7 +164,7 @@ void ServeSession::Handle(Request &request)
 {
     switch (request.kind) {
     case Request::Click:
-        if (Gauge *g = request.gauge == ServeFmc ? fmc_ : request.gauge == ServePanel ? panel_ : display_)
+        if (Gauge *g = GaugeAt(request.gauge))
             g->Click(request.x, request.y);
         break;
     case Request::Pause:

@@ -108,6 +108,11 @@ private:
     void PublishPlan();
     void PublishState();
     void Say(const std::string &text, bool error);
+    // The gauge at a board index (a ServeGauge); null when none is loaded there.
+    Gauge *GaugeAt(int index) const
+    {
+        return index == ServeFmc ? fmc_ : index == ServePanel ? panel_ : index == ServeDisplay ? display_ : nullptr;
+    }
 
     Board &board_;
     Mailbox &mailbox_;

@@ -120,7 +120,7 @@ void ServeSession::Publish()
 // from the library the first time it is seen.
 void ServeSession::PublishPicture(int index)
 {
-    const Gauge &gauge = index == ServeFmc ? *fmc_ : index == ServePanel ? *panel_ : *display_;
+    const Gauge &gauge = *GaugeAt(index);
     Scene scene = SceneOf(gauge);
     // What the gauge drew itself lives in its own memory, which the next
     // frame redraws and a restart unloads: the painter gets a copy, kept as
@@ -189,11 +189,9 @@ void ServeSession::PublishPicture(int index)
 void ServeSession::PublishGauges(bool force)
 {
     json gauges;
-    const Gauge *loaded[Board::GaugeCount] = {fmc_, panel_, display_};
     for (int i = 0; i < Board::GaugeCount; ++i)
-        if (loaded[i] != nullptr)
-            gauges[ServeGaugeNames[i]] = {
-                {"areas", areas_of(*loaded[i])}, {"width", size_[i][0]}, {"height", size_[i][1]}};
+        if (const Gauge *g = GaugeAt(i))
+            gauges[ServeGaugeNames[i]] = {{"areas", areas_of(*g)}, {"width", size_[i][0]}, {"height", size_[i][1]}};
     std::string areas = text_of(gauges);
     if (!force && areas == areasShown_)
         return;
@@ -245,9 +243,8 @@ void ServeSession::PublishState()
             screen.push_back(utf8_of(ScreenLine(*fmc_, i)));
     // The pictures of the gauges on this panel, by their versions.
     json pictures = json::object();
-    const Gauge *loaded[Board::GaugeCount] = {fmc_, panel_, display_};
     for (int i = 0; i < Board::GaugeCount; ++i)
-        if (loaded[i] != nullptr || i != ServeDisplay)
+        if (GaugeAt(i) != nullptr || i != ServeDisplay)
             pictures[ServeGaugeNames[i]] = {{"version", board_.Picture(i)->version}};
     json state = {
         {"plan", utf8_of(plan_.name)},

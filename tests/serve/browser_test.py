@@ -209,13 +209,15 @@ def display_picture(driver):
         return [view.pictures.display, Array.from(g.getImageData(0, 0, 64, 64).data).join(',')];""")
 
 
-def display_follows_the_panel(driver, serve):
+def display_follows_the_panel(driver):
     """Clicks on the panel's mode selector, on its picture, change the
-    display's picture on the page: PLAN, then ARC with the route."""
+    display's picture on the page while the aircraft stands still: PLAN,
+    ARC with the route, and PLAN again, which looks as the first PLAN did."""
     size = driver.execute_script('return [view.gauges.panel.width, view.gauges.panel.height]')
     img = driver.find_element(By.ID, 'panel')
     w, h = img.size['width'], img.size['height']
-    for name, pixel in (('PLAN', MODE_PLAN), ('ARC MAP', MODE_ARC_MAP)):
+    shown = []
+    for name, pixel in (('PLAN', MODE_PLAN), ('ARC MAP', MODE_ARC_MAP), ('PLAN', MODE_PLAN)):
         before = display_picture(driver)
         assert before is not None, 'the page shows no display picture'
         ActionChains(driver).move_to_element_with_offset(
@@ -223,8 +225,10 @@ def display_follows_the_panel(driver, serve):
         WebDriverWait(driver, 10, poll_frequency=0.1).until(
             lambda d: (lambda now: now is not None and now[0] > before[0] and now[1] != before[1])(display_picture(d)),
             'the display picture on the page did not change after %s on the panel' % name)
+        shown.append(display_picture(driver))
         print('browser: %s clicked on the panel: the display picture went from version %d to %d' %
-              (name, before[0], display_picture(driver)[0]))
+              (name, before[0], shown[-1][0]))
+    assert shown[2][1] == shown[0][1], 'PLAN the second time looks other than the first'
 
 
 def turn_knob_with_the_wheel(driver, serve):
@@ -295,6 +299,7 @@ def main():
         check_layout(driver, args)
         turn_knob_with_the_wheel(driver, serve)
         upload_reasons_on_the_page(driver, serve, profile)
+        display_follows_the_panel(driver)
 
         # The pointer shows where the FMC has a mouse area.
         img = driver.find_element(By.ID, 'fmc')
@@ -343,7 +348,6 @@ def main():
         green = canvas_pixels(driver, 'map', TRACK_GREEN)
         assert green > 40, 'the map shows no track (%d pixels)' % green
         check_profile(driver, later)
-        display_follows_the_panel(driver, serve)
         shown = driver.find_element(By.ID, 'st-to').text
         assert shown and shown != '-', 'the status strip shows no TO waypoint'
         check_layout(driver, args)  # with the flight's longer status
