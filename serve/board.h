@@ -65,7 +65,7 @@ public:
     // True when a client looked within `window`: pictures are drawn only then.
     bool WatchedWithin(std::chrono::steady_clock::duration window) const;
 
-    static constexpr int GaugeCount = 2; // the FMC (0) and the guidance panel (1)
+    static constexpr int GaugeCount = 3; // the FMC (0), the guidance panel (1), the navigation display (2)
 
 private:
     mutable std::mutex lock_;
@@ -73,7 +73,8 @@ private:
     Text gauges_ = std::make_shared<const std::string>("{}");
     Text plan_ = std::make_shared<const std::string>("{}");
     std::array<std::shared_ptr<const BoardPicture>, GaugeCount> pictures_{
-        std::make_shared<const BoardPicture>(), std::make_shared<const BoardPicture>()};
+        std::make_shared<const BoardPicture>(), std::make_shared<const BoardPicture>(),
+        std::make_shared<const BoardPicture>()};
     BoardTrack track_;
 
     void CatchUpFiles();

@@ -33,6 +33,15 @@ namespace {
 
 // Gauge pixels a click may name: beyond any gauge's size.
 constexpr int MaxGaugePixel = 10000;
+
+// The board's index of a gauge the page names; -1 for a name of none.
+int gauge_index(const std::string &name)
+{
+    for (int i = 0; i < Board::GaugeCount; ++i)
+        if (name == ServeGaugeNames[i])
+            return i;
+    return -1;
+}
 // The body of a control request: a small JSON object.
 constexpr size_t MaxControlBody = 16 * 1024;
 const char *const TokenMark = "@SERVE_TOKEN@";
@@ -296,9 +305,9 @@ void HttpApi::Routes()
     });
 
     gate_.AddPath({"/api/picture/", false, false});
-    s.Get(R"(/api/picture/(fmc|panel)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
+    s.Get(R"(/api/picture/(fmc|panel|display)\.png)", [this](const httplib::Request &req, httplib::Response &res) {
         board_.Watched();
-        std::shared_ptr<const BoardPicture> picture = board_.Picture(req.matches[1] == "fmc" ? 0 : 1);
+        std::shared_ptr<const BoardPicture> picture = board_.Picture(gauge_index(req.matches[1]));
         if (!picture || picture->png.empty())
             return fail(res, 503, "no picture yet");
         no_store(res);
@@ -338,13 +347,13 @@ void HttpApi::Routes()
         if (!body_object(text, res, &body))
             return;
         const json &gauge = body["gauge"], &x = body["x"], &y = body["y"];
-        if (!gauge.is_string() || (gauge != "fmc" && gauge != "panel"))
-            return fail(res, 400, "gauge must be \"fmc\" or \"panel\"");
+        if (!gauge.is_string() || gauge_index(gauge.get<std::string>()) < 0)
+            return fail(res, 400, "gauge must be \"fmc\", \"panel\" or \"display\"");
         if (!x.is_number_integer() || !y.is_number_integer() || x.get<long long>() < 0 ||
             y.get<long long>() < 0 || x.get<long long>() > MaxGaugePixel || y.get<long long>() > MaxGaugePixel)
             return fail(res, 400, "x and y must be gauge pixels");
         Request r{Request::Click};
-        r.gauge = gauge == "fmc" ? 0 : 1;
+        r.gauge = gauge_index(gauge.get<std::string>());
         r.x = (int)x.get<long long>();
         r.y = (int)y.get<long long>();
         post(mailbox_, res, std::move(r));

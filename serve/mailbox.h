@@ -18,7 +18,7 @@
 struct Request {
     enum Kind { Click, Pause, Resume, Scale, Restart, LoadPlan } kind;
     explicit Request(Kind k) : kind(k) {}
-    int gauge = 0;         // Click: 0 the FMC, 1 the guidance panel
+    int gauge = 0;         // Click: a ServeGauge (0 the FMC, 1 the guidance panel, 2 the display)
     int x = 0, y = 0;      // Click: the gauge pixel
     double scale = 0.0;    // Scale
     std::string plan;      // LoadPlan: a name listed in the plan folder, or the name of an upload

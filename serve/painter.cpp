@@ -3,6 +3,9 @@
 // thread's own.
 #include "serve/painter.h"
 
+#include <algorithm>
+#include <iterator>
+
 Painter::Painter(Board &board) : board_(board), thread_([this] { Work(); }) {}
 
 Painter::~Painter()
@@ -32,18 +35,22 @@ void Painter::Submit(int gauge, Scene scene, std::shared_ptr<const DecodedBitmap
 
 void Painter::Work()
 {
-    int last = 1;
+    int last = Board::GaugeCount - 1;
     for (;;) {
         Job job;
         int gauge = -1;
         {
             std::unique_lock<std::mutex> hold(lock_);
-            wake_.wait(hold, [this] { return stop_ || jobs_[0].pending || jobs_[1].pending; });
+            wake_.wait(hold, [this] {
+                return stop_ || std::any_of(std::begin(jobs_), std::end(jobs_), [](const Job &j) { return j.pending; });
+            });
             if (stop_)
                 return;
             // In turn, so that a gauge that changes all the time never
-            // holds back the other's pictures.
-            gauge = jobs_[1 - last].pending ? 1 - last : last;
+            // holds back the others' pictures.
+            for (int step = 1; step <= Board::GaugeCount && gauge < 0; ++step)
+                if (jobs_[(last + step) % Board::GaugeCount].pending)
+                    gauge = (last + step) % Board::GaugeCount;
             last = gauge;
             job = std::move(jobs_[gauge]);
             jobs_[gauge] = Job();

@@ -40,7 +40,7 @@ private:
     std::mutex lock_;
     std::condition_variable wake_;
     Job jobs_[Board::GaugeCount];
-    uint64_t versions_[Board::GaugeCount] = {0, 0};
+    uint64_t versions_[Board::GaugeCount] = {};
     bool stop_ = false;
     std::thread thread_;
 };

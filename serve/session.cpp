@@ -164,7 +164,7 @@ void ServeSession::Handle(Request &request)
 {
     switch (request.kind) {
     case Request::Click:
-        if (Gauge *g = request.gauge == 0 ? fmc_ : panel_)
+        if (Gauge *g = GaugeAt(request.gauge))
             g->Click(request.x, request.y);
         break;
     case Request::Pause:
@@ -267,6 +267,9 @@ bool ServeSession::StartFlight(std::string *error)
     std::string why;
     fmc_ = LoadHostGauge(fmcPath_, "NavComputer", error);
     panel_ = fmc_ != nullptr ? LoadHostGauge(panelPath_, "GuidancePanel", error) : nullptr;
+    if (panel_ != nullptr && !displayPath_.empty() &&
+        (display_ = LoadHostGauge(displayPath_, "NavDisplay", error)) == nullptr)
+        panel_ = nullptr;
     if (panel_ == nullptr) {
         UnloadGauges();
         return false;
@@ -274,7 +277,7 @@ bool ServeSession::StartFlight(std::string *error)
     for (int i = 0; i < SettleFrames; ++i)
         SetupFrame();
     // The new libraries' bitmaps are decoded afresh.
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < Board::GaugeCount; ++i) {
         submitted_[i] = false;
         bitmaps_[i] = std::make_shared<const DecodedBitmaps>();
     }
@@ -313,7 +316,7 @@ bool ServeSession::StartFlight(std::string *error)
 
 void ServeSession::UnloadGauges()
 {
-    fmc_ = panel_ = nullptr;
+    fmc_ = panel_ = display_ = nullptr;
     UnloadHostGauges();
 }
 

@@ -36,15 +36,18 @@ struct ServeOptions {
     std::string plan;     // a plan file; empty: the first plan of the plan folder
     std::string dir;      // the gauges' folder; empty: a fresh one under the system's temporary folder
     std::string listen = "127.0.0.1:8080";
-    std::string gauges;   // the folder of the NavComputer and GuidancePanel libraries
+    std::string gauges;   // the folder of the NavComputer, GuidancePanel and NavDisplay libraries
     double scale = 25.0;  // simulated seconds per wall second
     bool exec = false;    // at each start: load the plan into the FMC and press EXEC, as simhost fly does
     bool allowRemote = false; // --listen may name an address other than a loopback one
 };
 
-// Picture scales of the FMC and the guidance panel on the page.
-constexpr int ServeFmcScale = 2;
-constexpr int ServePanelScale = 2;
+// The gauges on the page, by their index on the board: the FMC, the
+// guidance panel and the navigation display (which may be missing).
+enum ServeGauge { ServeFmc = 0, ServePanel = 1, ServeDisplay = 2 };
+// Their names in the page's requests, and their picture scales.
+constexpr const char *ServeGaugeNames[Board::GaugeCount] = {"fmc", "panel", "display"};
+constexpr int ServeGaugeScales[Board::GaugeCount] = {2, 2, 1};
 // The simulated clock of day at the start of each flight.
 constexpr int ServeStartHours = 12, ServeStartMinutes = 0;
 // The time scales the page may ask for.
@@ -105,15 +108,21 @@ private:
     void PublishPlan();
     void PublishState();
     void Say(const std::string &text, bool error);
+    // The gauge at a board index (a ServeGauge); null when none is loaded there.
+    Gauge *GaugeAt(int index) const
+    {
+        return index == ServeFmc ? fmc_ : index == ServePanel ? panel_ : index == ServeDisplay ? display_ : nullptr;
+    }
 
     Board &board_;
     Mailbox &mailbox_;
     ServeOptions options_;
     std::filesystem::path workDir_, planFolder_;
     bool madeWorkDir_ = false;
-    std::string fmcPath_, panelPath_;
+    std::string fmcPath_, panelPath_, displayPath_; // no display path: no display on this panel
     Gauge *fmc_ = nullptr;
     Gauge *panel_ = nullptr;
+    Gauge *display_ = nullptr;
 
     FlyPlan plan_;
     uint64_t planVersion_ = 0;
@@ -137,10 +146,12 @@ private:
     // Publishing.
     Clock::time_point nextPublish_;
     Painter painter_;
-    Scene shown_[2];
-    bool submitted_[2] = {false, false};  // a scene of this flight's gauge went to the painter
-    std::shared_ptr<const DecodedBitmaps> bitmaps_[2]; // the bitmaps decoded so far, per gauge
-    int size_[2][2] = {{0, 0}, {0, 0}};   // gauge pixels: width, height
+    Scene shown_[Board::GaugeCount];
+    bool submitted_[Board::GaugeCount] = {}; // a scene of this flight's gauge went to the painter
+    // The bitmaps decoded so far, per gauge, with the copy of what a gauge
+    // drew itself as last submitted.
+    std::shared_ptr<const DecodedBitmaps> bitmaps_[Board::GaugeCount];
+    int size_[Board::GaugeCount][2] = {};   // gauge pixels: width, height
     std::string areasShown_;
     uint64_t gaugesVersion_ = 0;
     size_t handedEvents_ = 0, handedSamples_ = 0; // of the record, handed to the board for the files

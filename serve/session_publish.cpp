@@ -3,6 +3,7 @@
 // areas, the plan, and the state the status strip shows. Runs at most every
 // PublishEvery of wall time, and at once after a request. State: the
 // ServeSession's last scenes, versions and message.
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -24,6 +25,9 @@ namespace {
 
 constexpr auto PublishEvery = std::chrono::milliseconds(100);
 constexpr auto WatchWindow = std::chrono::seconds(3);
+// Where the pixels a gauge drew itself are kept among its decoded bitmaps:
+// ids above any resource's, one per item of the scene.
+constexpr uint32_t SelfDrawnIds = 0xF0000000u;
 
 bool same_text(const SceneText &a, const SceneText &b)
 {
@@ -96,8 +100,10 @@ std::string text_of(const json &j) { return j.dump(-1, ' ', false, json::error_h
 void ServeSession::Publish()
 {
     if (fmc_ != nullptr && panel_ != nullptr && board_.WatchedWithin(WatchWindow)) {
-        PublishPicture(0);
-        PublishPicture(1);
+        PublishPicture(ServeFmc);
+        PublishPicture(ServePanel);
+        if (display_ != nullptr)
+            PublishPicture(ServeDisplay);
         PublishGauges(false);
     }
     board_.AddToRecord(std::vector<LoggedEvent>(record_.events.begin() + (std::ptrdiff_t)handedEvents_,
@@ -114,13 +120,43 @@ void ServeSession::Publish()
 // from the library the first time it is seen.
 void ServeSession::PublishPicture(int index)
 {
-    const Gauge &gauge = index == 0 ? *fmc_ : *panel_;
+    const Gauge &gauge = *GaugeAt(index);
     Scene scene = SceneOf(gauge);
-    if (submitted_[index] && same_scene(scene, shown_[index]))
-        return;
+    // What the gauge drew itself lives in its own memory, which the next
+    // frame redraws and a restart unloads: the painter gets a copy, kept as
+    // one more bitmap of the gauge, and a copy that differs from the last is
+    // a new picture.
     std::shared_ptr<DecodedBitmaps> grown;
+    bool redrawn = false;
+    for (size_t i = 0; i < scene.items.size(); ++i) {
+        SceneItem &item = scene.items[i];
+        if (item.kind != SceneItem::Pixels)
+            continue;
+        const ScenePixels drawn = item.drawn;
+        item.kind = SceneItem::Picture;
+        item.picture.resourceId = SelfDrawnIds + (uint32_t)i;
+        item.drawn = ScenePixels{};
+        if (drawn.pixels == nullptr || drawn.width <= 0 || drawn.height <= 0 || drawn.width > MaxBitmapSide ||
+            drawn.height > MaxBitmapSide)
+            continue;
+        size_t count = (size_t)drawn.width * (size_t)drawn.height;
+        auto last = bitmaps_[index]->find(item.picture.resourceId);
+        if (last != bitmaps_[index]->end() && last->second.width == drawn.width &&
+            last->second.height == drawn.height && std::equal(drawn.pixels, drawn.pixels + count, last->second.pixels.begin()))
+            continue;
+        if (!grown)
+            grown = std::make_shared<DecodedBitmaps>(*bitmaps_[index]);
+        Bitmap &copy = (*grown)[item.picture.resourceId];
+        copy.width = drawn.width;
+        copy.height = drawn.height;
+        copy.pixels.assign(drawn.pixels, drawn.pixels + count);
+        redrawn = true;
+    }
+    if (submitted_[index] && !redrawn && same_scene(scene, shown_[index]))
+        return;
     for (const SceneItem &item : scene.items) {
-        if (item.kind != SceneItem::Picture || bitmaps_[index]->count(item.picture.resourceId) != 0 ||
+        if (item.kind != SceneItem::Picture || item.picture.resourceId >= SelfDrawnIds ||
+            bitmaps_[index]->count(item.picture.resourceId) != 0 ||
             (grown && grown->count(item.picture.resourceId) != 0))
             continue;
         if (!grown)
@@ -147,14 +183,15 @@ void ServeSession::PublishPicture(int index)
     size_[index][1] = background != nullptr ? background->height : scene.fallbackHeight;
     shown_[index] = scene;
     submitted_[index] = true;
-    painter_.Submit(index, std::move(scene), bitmaps_[index], index == 0 ? ServeFmcScale : ServePanelScale);
+    painter_.Submit(index, std::move(scene), bitmaps_[index], ServeGaugeScales[index]);
 }
 
 void ServeSession::PublishGauges(bool force)
 {
     json gauges;
-    gauges["fmc"] = {{"areas", areas_of(*fmc_)}, {"width", size_[0][0]}, {"height", size_[0][1]}};
-    gauges["panel"] = {{"areas", areas_of(*panel_)}, {"width", size_[1][0]}, {"height", size_[1][1]}};
+    for (int i = 0; i < Board::GaugeCount; ++i)
+        if (const Gauge *g = GaugeAt(i))
+            gauges[ServeGaugeNames[i]] = {{"areas", areas_of(*g)}, {"width", size_[i][0]}, {"height", size_[i][1]}};
     std::string areas = text_of(gauges);
     if (!force && areas == areasShown_)
         return;
@@ -167,7 +204,8 @@ void ServeSession::WaitForFirstPictures(double seconds)
     board_.Watched();
     Publish();
     auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (Clock::now() < end && (board_.Picture(0)->version == 0 || board_.Picture(1)->version == 0))
+    while (Clock::now() < end && (board_.Picture(ServeFmc)->version == 0 || board_.Picture(ServePanel)->version == 0 ||
+                                  (display_ != nullptr && board_.Picture(ServeDisplay)->version == 0)))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     PublishState();
 }
@@ -203,6 +241,11 @@ void ServeSession::PublishState()
     if (fmc_ != nullptr)
         for (size_t i = 0; i < fmc_->elements.texts.size(); ++i)
             screen.push_back(utf8_of(ScreenLine(*fmc_, i)));
+    // The pictures of the gauges on this panel, by their versions.
+    json pictures = json::object();
+    for (int i = 0; i < Board::GaugeCount; ++i)
+        if (GaugeAt(i) != nullptr || i != ServeDisplay)
+            pictures[ServeGaugeNames[i]] = {{"version", board_.Picture(i)->version}};
     json state = {
         {"plan", utf8_of(plan_.name)},
         {"planVersion", planVersion_},
@@ -240,8 +283,7 @@ void ServeSession::PublishState()
           {"speed", value(t::SelectedSpeed)}}},
         {"to", to},
         {"fmcScreen", screen},
-        {"pictures",
-         {{"fmc", {{"version", board_.Picture(0)->version}}}, {"panel", {{"version", board_.Picture(1)->version}}}}},
+        {"pictures", pictures},
         {"gaugesVersion", gaugesVersion_},
         {"trackLength", record_.track.size()},
         {"message", utf8_of(message_)},

@@ -118,6 +118,11 @@ bool ServeSession::Open(const ServeOptions &options, const fs::path &programDir,
                  " library (give --gauges DIR)";
         return false;
     }
+    // The display is the panel's third gauge; a gauges' folder without it
+    // serves the other two.
+    displayPath_ = FindGaugeLibrary("NavDisplay", "display", options.gauges, programDir);
+    if (displayPath_.empty())
+        std::fprintf(stderr, "simhost serve: no NavDisplay library found; serving without the display\n");
     if (!TextFontReady()) {
         *error = "the embedded font cannot be read";
         return false;

@@ -16,11 +16,12 @@ const view = {
   state: null,
   gauges: {},          // name -> {width, height, areas: [[x, y, w, h], ...]}
   gaugesVersion: -1,
-  pictures: {fmc: -1, panel: -1},
+  pictures: {fmc: -1, panel: -1, display: -1},
   plan: null,
   planVersion: -1,
   flight: -1,
   track: [],           // [[lat, lon], ...]
+  flown: [],           // the vertical profile flown: [[NM along the route, ft], ...]
   plansListed: '',
 };
 
@@ -106,8 +107,10 @@ function wireGauge(name) {
   }, {passive: false});
 }
 
+// The display is shown when the server has one on its panel.
 function showPictures(s) {
-  for (const name of ['fmc', 'panel']) {
+  $('display-box').hidden = !s.pictures.display;
+  for (const name of ['fmc', 'panel', 'display']) {
     const p = s.pictures[name];
     if (p && p.version !== view.pictures[name]) {
       view.pictures[name] = p.version;
@@ -313,6 +316,115 @@ function drawMap() {
   drawScaleBar(c, p, canvas);
 }
 
+// ---- Vertical profile: planned and flown, TOC/TOD, the 3 degree path ---------
+
+const maxFlownPoints = 2000;
+const feetPerNm = 6076.12;
+const glidePathFeetPerNm = Math.tan(3 * Math.PI / 180) * feetPerNm;
+// Where a flight must end EXEC: this far from the destination, between these
+// heights above the field.
+const arrivalWindow = {nm: 3, lowestFt: 500, highestFt: 1500};
+
+// Adds the aircraft's place on the profile, once a change. The page keeps
+// the history itself: past its size, every other point is dropped, so a long
+// flight is kept whole at a coarser step.
+function recordFlown(s) {
+  const a = s.aircraft;
+  if (!Number.isFinite(a.alongRouteNm) || !Number.isFinite(a.altitudeFt)) return;
+  const last = view.flown[view.flown.length - 1];
+  if (last && Math.abs(last[0] - a.alongRouteNm) < 0.01 && Math.abs(last[1] - a.altitudeFt) < 1) return;
+  view.flown.push([a.alongRouteNm, a.altitudeFt]);
+  if (view.flown.length > maxFlownPoints) view.flown = view.flown.filter((p, i) => i % 2 === 0 || i === view.flown.length - 1);
+}
+
+// The canvas holds as many pixels as it shows, so lines and labels are sharp.
+function fitCanvas(canvas) {
+  const ratio = window.devicePixelRatio || 1;
+  const w = Math.max(1, Math.round(canvas.clientWidth * ratio)), h = Math.max(1, Math.round(canvas.clientHeight * ratio));
+  if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+  return ratio;
+}
+
+function roundStep(span, count) {
+  const wanted = span / count, base = Math.pow(10, Math.floor(Math.log10(Math.max(wanted, 1e-9))));
+  return [1, 2, 5, 10].map((m) => m * base).find((v) => v >= wanted);
+}
+
+function drawProfile() {
+  const canvas = $('profile'), ratio = fitCanvas(canvas), c = canvas.getContext('2d');
+  c.setTransform(ratio, 0, 0, ratio, 0, 0);
+  const width = canvas.width / ratio, height = canvas.height / ratio;
+  c.clearRect(0, 0, width, height);
+  const plan = view.plan;
+  if (!plan || plan.waypoints.length < 2) return;
+  const w = plan.waypoints, destination = w[w.length - 1];
+  const total = Math.max(destination.distanceNm, 1);
+  let highest = 0, lowest = Infinity;
+  for (const p of w) { highest = Math.max(highest, p.altitudeFt); lowest = Math.min(lowest, p.altitudeFt); }
+  for (const [, ft] of view.flown) { highest = Math.max(highest, ft); lowest = Math.min(lowest, ft); }
+  const floor = Math.min(0, lowest), ceiling = Math.max(highest * 1.08, floor + 2000);
+  const x0 = 44, x1 = width - 8, y0 = 6, y1 = height - 16;
+  const px = (nm) => x0 + nm / total * (x1 - x0);
+  const py = (ft) => y1 - (ft - floor) / (ceiling - floor) * (y1 - y0);
+
+  // Grid and scales: thousands of feet up the side, NM along the bottom.
+  c.font = '10px monospace'; c.lineWidth = 1; c.strokeStyle = '#23405a'; c.fillStyle = '#5b7a96';
+  c.textAlign = 'right'; c.textBaseline = 'middle';
+  const feetStep = roundStep(ceiling - floor, 4);
+  for (let ft = Math.ceil(floor / feetStep) * feetStep; ft <= ceiling; ft += feetStep) {
+    c.beginPath(); c.moveTo(x0, py(ft)); c.lineTo(x1, py(ft)); c.stroke();
+    c.fillText(ft >= 1000 || ft <= -1000 ? (ft / 1000) + 'k ft' : ft + ' ft', x0 - 3, py(ft));
+  }
+  c.textAlign = 'center'; c.textBaseline = 'top';
+  const nmStep = roundStep(total, Math.max(2, Math.floor((x1 - x0) / 60)));
+  for (let nm = 0; nm <= total + 1e-9; nm += nmStep) {
+    c.beginPath(); c.moveTo(px(nm), y0); c.lineTo(px(nm), y1); c.stroke();
+    c.fillText(nm + (nm === 0 ? ' NM' : ''), Math.max(px(nm), x0 + 14), y1 + 3);
+  }
+
+  // The 3 degree path into the destination, and the window EXEC must end in.
+  const back = Math.min(total, (ceiling - destination.altitudeFt) / glidePathFeetPerNm);
+  c.strokeStyle = '#ff7be5'; c.lineWidth = 1.5; c.setLineDash([5, 4]);
+  c.beginPath(); c.moveTo(px(total), py(destination.altitudeFt));
+  c.lineTo(px(total - back), py(destination.altitudeFt + back * glidePathFeetPerNm)); c.stroke();
+  c.setLineDash([]);
+  const windowX = px(Math.max(total - arrivalWindow.nm, 0));
+  c.lineWidth = 4;
+  c.beginPath(); c.moveTo(windowX, py(destination.altitudeFt + arrivalWindow.lowestFt));
+  c.lineTo(windowX, py(destination.altitudeFt + arrivalWindow.highestFt)); c.stroke();
+
+  // The plan: each waypoint at its planned altitude; TOC and TOD named.
+  c.strokeStyle = '#4f9dff'; c.fillStyle = '#4f9dff'; c.lineWidth = 2;
+  c.beginPath();
+  w.forEach((p, i) => (i ? c.lineTo(px(p.distanceNm), py(p.altitudeFt)) : c.moveTo(px(p.distanceNm), py(p.altitudeFt))));
+  c.stroke();
+  c.font = 'bold 10px monospace'; c.textBaseline = 'bottom';
+  for (const p of w) {
+    const x = px(p.distanceNm), y = py(p.altitudeFt);
+    if (p.kind === 'TOC' || p.kind === 'TOD') {
+      c.fillStyle = '#ffb347';
+      c.beginPath(); c.moveTo(x, y - 4); c.lineTo(x + 4, y); c.lineTo(x, y + 4); c.lineTo(x - 4, y); c.closePath(); c.fill();
+      c.fillText(p.kind, Math.min(Math.max(x, x0 + 12), x1 - 12), y - 5);
+    } else {
+      c.fillStyle = '#4f9dff';
+      c.beginPath(); c.arc(x, y, 2, 0, 2 * Math.PI); c.fill();
+    }
+  }
+
+  // The flight so far, and the aircraft where it is now.
+  if (view.flown.length > 1) {
+    c.strokeStyle = '#7dff9a'; c.lineWidth = 2;
+    c.beginPath();
+    view.flown.forEach(([nm, ft], i) => (i ? c.lineTo(px(nm), py(ft)) : c.moveTo(px(nm), py(ft))));
+    c.stroke();
+  }
+  const now = view.flown[view.flown.length - 1];
+  if (now) {
+    c.fillStyle = '#ffe14d'; c.strokeStyle = '#000'; c.lineWidth = 1;
+    c.beginPath(); c.arc(px(now[0]), py(now[1]), 4, 0, 2 * Math.PI); c.fill(); c.stroke();
+  }
+}
+
 // ---- Polling ----------------------------------------------------------------
 
 async function poll() {
@@ -331,13 +443,15 @@ async function poll() {
       view.plansListed = '';
       refreshPlans().catch(() => {});
     }
-    if (s.flight !== view.flight) { view.flight = s.flight; view.track = []; }
+    if (s.flight !== view.flight) { view.flight = s.flight; view.track = []; view.flown = []; }
+    recordFlown(s);
     if (s.trackLength > view.track.length) {
       const t = await getJson('/api/track?flight=' + s.flight + '&from=' + view.track.length);
       if (t.flight === view.flight && t.from === view.track.length) view.track = view.track.concat(t.points);
     }
     showStatus(s);
     drawMap();
+    drawProfile();
   } catch (e) {
     say('simhost does not answer: ' + e.message, true);
   }
@@ -346,6 +460,7 @@ async function poll() {
 
 wireGauge('fmc');
 wireGauge('panel');
+wireGauge('display');
 wireControls();
 refreshPlans().catch(() => {});
 poll();

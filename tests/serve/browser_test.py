@@ -6,8 +6,10 @@ the state and a picture: all refused, nothing changes. Then the page itself:
 it fits the window with the panel at a legible size, shows the time scale
 in use, turns a knob with the mouse wheel; it clicks MENU, LOAD A FLIGHT
 PLAN, the plan's line key, LEGS, EXEC and PROG on the FMC's picture as a
-pilot would, sees the FMC show the plan and the map draw the aircraft moving
-along the route, and saves a screenshot of the page.
+pilot would, sees the FMC show the plan, the map draw the aircraft moving
+along the route and the vertical profile draw its climb beside the plan, clicks the
+panel's mode selector and sees the navigation display follow it, and saves
+a screenshot of the page.
 
     browser_test.py SIMHOST GAUGE_DIR PLAN.pln OUT.png [--after SECONDS]
 
@@ -39,7 +41,10 @@ from serve_process import Serve, fmc_title, free_of_shm_prefix  # noqa: E402
 LINE_KEYS = [(16, 43 + 30 * k) for k in range(6)]
 MENU, LEGS, PROG, EXEC = (45, 234), (121, 234), (45, 260), (83, 260)
 TRACK_GREEN = (0x7d, 0xff, 0x9a)
+PROFILE_PLANNED, PROFILE_TOC_TOD, PROFILE_GLIDE_PATH = (0x4f, 0x9d, 0xff), (0xff, 0xb3, 0x47), (0xff, 0x7b, 0xe5)
 HEADING_KNOB = (402, 50)  # the panel's heading knob, its half that turns up
+# The labels of the panel's display mode selector: a click there turns it.
+MODE_PLAN, MODE_ARC_MAP = (164, 58), (135, 36)
 WINDOW = (1366, 768)
 
 # A page of another origin that tries to work the gauges and read the
@@ -142,17 +147,88 @@ def check_layout(driver, args):
         return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
                 panelBottom: r('panel').bottom, panelWidth: r('panel').width, fmcBottom: r('fmc').bottom,
                 fmcWidth: r('fmc').width, mapRight: r('map').right,
+                displayRight: r('display').right, displayBottom: r('display').bottom,
+                displayWidth: r('display').width, displayShown: !document.getElementById('display-box').hidden,
+                profileRight: r('profile').right, profileBottom: r('profile').bottom,
+                profileWidth: r('profile').width, profileHeight: r('profile').height,
                 rendering: getComputedStyle(document.getElementById('panel')).imageRendering,
                 scale: document.getElementById('scale').value};""")
     assert fit['scrollWidth'] <= fit['width'], 'the page is wider than the window: %s' % fit
     assert fit['panelBottom'] <= fit['height'], 'the panel falls below the window: %s' % fit
     assert fit['mapRight'] <= fit['width'], 'the map is cut off: %s' % fit
+    assert fit['profileRight'] <= fit['width'] and fit['profileBottom'] <= fit['height'], \
+        'the vertical profile is cut off: %s' % fit
+    assert fit['displayShown'], 'the navigation display is not on the page: %s' % fit
+    assert fit['displayRight'] <= fit['width'] and fit['displayBottom'] <= fit['height'], \
+        'the navigation display is cut off: %s' % fit
+    assert fit['displayWidth'] >= 256, 'the navigation display is shrunk below half its size: %s' % fit
+    assert fit['profileWidth'] >= 240 and fit['profileHeight'] >= 120, 'the vertical profile is too small: %s' % fit
     assert fit['panelWidth'] >= 707 * 1.4, 'the panel is shrunk below a legible size: %s' % fit
     assert fit['fmcWidth'] >= 280, 'the FMC is shrunk below its own size: %s' % fit
     assert fit['rendering'] != 'pixelated', 'the panel is scaled with pixelated rendering'
     assert fit['scale'] == '%g' % args.scale, 'the time scale selector shows %r, not %g' % (fit['scale'], args.scale)
-    print('browser: %dx%d window: panel %.0f px wide ending at %.0f, FMC %.0f px' %
-          (fit['width'], fit['height'], fit['panelWidth'], fit['panelBottom'], fit['fmcWidth']))
+    print('browser: %dx%d window: panel %.0f px wide ending at %.0f, FMC %.0f px, display %.0f px, '
+          'profile %.0f x %.0f px' % (fit['width'], fit['height'], fit['panelWidth'], fit['panelBottom'],
+                                      fit['fmcWidth'], fit['displayWidth'], fit['profileWidth'], fit['profileHeight']))
+
+
+def canvas_pixels(driver, canvas_id, colour):
+    """How many pixels of a canvas are near a colour."""
+    return driver.execute_script(
+        "const c = document.getElementById(arguments[0]), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        "let n = 0; for (let i = 0; i < d.length; i += 4)"
+        "  if (Math.abs(d[i] - arguments[1]) + Math.abs(d[i+1] - arguments[2]) + Math.abs(d[i+2] - arguments[3]) < 60) n++;"
+        "return n;", canvas_id, *colour)
+
+
+def check_profile(driver, state):
+    """The vertical profile draws the plan, the flight so far up to where the
+    aircraft is now, TOC and TOD and the 3 degree path."""
+    WebDriverWait(driver, 10).until(
+        lambda d: d.execute_script('const f = view.flown; return f.length ? f[f.length - 1][0] : 0') >=
+        state['aircraft']['alongRouteNm'] - 0.5, 'the profile does not follow the aircraft along the route')
+    flown = driver.execute_script('return view.flown')
+    highest = max(ft for _, ft in flown)
+    assert highest > flown[0][1] + 500, 'the profile flown does not climb: %s' % flown[-5:]
+    counts = {name: canvas_pixels(driver, 'profile', colour) for name, colour in
+              (('planned', PROFILE_PLANNED), ('flown', TRACK_GREEN), ('TOC/TOD', PROFILE_TOC_TOD),
+               ('3 deg path', PROFILE_GLIDE_PATH))}
+    for name, count in counts.items():
+        assert count > 20, 'the vertical profile shows no %s (%d pixels)' % (name, count)
+    print('browser: vertical profile: %d points flown up to %.1f NM and %.0f ft; pixels %s' %
+          (len(flown), flown[-1][0], flown[-1][1], counts))
+
+
+def display_picture(driver):
+    """The page's display picture: its version and a 64 x 64 sample of it."""
+    return driver.execute_script("""
+        const img = document.getElementById('display');
+        if (!img.complete || img.naturalWidth === 0) return null;
+        const c = document.createElement('canvas'); c.width = c.height = 64;
+        const g = c.getContext('2d'); g.drawImage(img, 0, 0, 64, 64);
+        return [view.pictures.display, Array.from(g.getImageData(0, 0, 64, 64).data).join(',')];""")
+
+
+def display_follows_the_panel(driver):
+    """Clicks on the panel's mode selector, on its picture, change the
+    display's picture on the page while the aircraft stands still: PLAN,
+    ARC with the route, and PLAN again, which looks as the first PLAN did."""
+    size = driver.execute_script('return [view.gauges.panel.width, view.gauges.panel.height]')
+    img = driver.find_element(By.ID, 'panel')
+    w, h = img.size['width'], img.size['height']
+    shown = []
+    for name, pixel in (('PLAN', MODE_PLAN), ('ARC MAP', MODE_ARC_MAP), ('PLAN', MODE_PLAN)):
+        before = display_picture(driver)
+        assert before is not None, 'the page shows no display picture'
+        ActionChains(driver).move_to_element_with_offset(
+            img, int((pixel[0] + 0.5) * w / size[0] - w / 2), int((pixel[1] + 0.5) * h / size[1] - h / 2)).click().perform()
+        WebDriverWait(driver, 10, poll_frequency=0.1).until(
+            lambda d: (lambda now: now is not None and now[0] > before[0] and now[1] != before[1])(display_picture(d)),
+            'the display picture on the page did not change after %s on the panel' % name)
+        shown.append(display_picture(driver))
+        print('browser: %s clicked on the panel: the display picture went from version %d to %d' %
+              (name, before[0], shown[-1][0]))
+    assert shown[2][1] == shown[0][1], 'PLAN the second time looks other than the first'
 
 
 def turn_knob_with_the_wheel(driver, serve):
@@ -217,11 +293,13 @@ def main():
         wait.until(lambda d: d.execute_script(
             "return document.getElementById('fmc').naturalWidth > 0 && view.gauges.fmc !== undefined"
             " && document.getElementById('panel').naturalWidth > 0 && view.gauges.panel !== undefined"
+            " && document.getElementById('display').naturalWidth > 0 && view.gauges.display !== undefined"
             " && document.getElementById('st-scale').textContent !== '-'"))
         size = tuple(driver.execute_script('return [view.gauges.fmc.width, view.gauges.fmc.height]'))
         check_layout(driver, args)
         turn_knob_with_the_wheel(driver, serve)
         upload_reasons_on_the_page(driver, serve, profile)
+        display_follows_the_panel(driver)
 
         # The pointer shows where the FMC has a mouse area.
         img = driver.find_element(By.ID, 'fmc')
@@ -267,12 +345,9 @@ def main():
         later = serve.wait_for('8 NM flown', lambda s: flown(s) > 8.0, timeout=60)
         moved = flown(later)
         wait.until(lambda d: d.execute_script('return view.track.length') >= later['trackLength'])
-        green = driver.execute_script(
-            "const c = document.getElementById('map'), d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
-            "let n = 0; for (let i = 0; i < d.length; i += 4)"
-            "  if (Math.abs(d[i] - arguments[0]) + Math.abs(d[i+1] - arguments[1]) + Math.abs(d[i+2] - arguments[2]) < 60) n++;"
-            "return n;", *TRACK_GREEN)
+        green = canvas_pixels(driver, 'map', TRACK_GREEN)
         assert green > 40, 'the map shows no track (%d pixels)' % green
+        check_profile(driver, later)
         shown = driver.find_element(By.ID, 'st-to').text
         assert shown and shown != '-', 'the status strip shows no TO waypoint'
         check_layout(driver, args)  # with the flight's longer status

@@ -139,6 +139,7 @@ struct ServeStart {
     std::vector<std::string> extra;
     std::string listen = "127.0.0.1:0";
     bool ownBlockNames = false;
+    std::string gauges = GAUGE_DIR;
 };
 
 // A `simhost serve` child process on 127.0.0.1, port chosen by the system.
@@ -161,7 +162,7 @@ public:
             if (start.ownBlockNames)
                 unsetenv("GAUGE_SHM_PREFIX");
             std::vector<std::string> args = {SIMHOST, "serve", "--plan", PLAN, "--listen", start.listen,
-                                             "--gauges", GAUGE_DIR};
+                                             "--gauges", start.gauges};
             args.insert(args.end(), start.extra.begin(), start.extra.end());
             std::vector<char *> argv;
             for (std::string &a : args)
@@ -324,7 +325,7 @@ TEST_F(ServeApi, StatePicturesAndThePage)
     EXPECT_EQ(state["plan"], "KLAX-KSAN");
     EXPECT_EQ(state["aircraft"]["phase"], "on ground");
     EXPECT_NEAR(state["aircraft"]["lat"].get<double>(), 33.94, 0.01);
-    for (const char *path : {"/api/picture/fmc.png", "/api/picture/panel.png"}) {
+    for (const char *path : {"/api/picture/fmc.png", "/api/picture/panel.png", "/api/picture/display.png"}) {
         httplib::Result r = client_->Get(path);
         ASSERT_TRUE(r && r->status == 200) << path;
         EXPECT_EQ(r->get_header_value("Content-Type"), "image/png");
@@ -334,6 +335,8 @@ TEST_F(ServeApi, StatePicturesAndThePage)
     EXPECT_EQ(gauges["gauges"]["fmc"]["width"], 280);
     EXPECT_EQ(gauges["gauges"]["panel"]["width"], 707);
     EXPECT_GT(gauges["gauges"]["fmc"]["areas"].size(), 12u);
+    EXPECT_EQ(gauges["gauges"]["display"]["width"], 512);
+    EXPECT_EQ(gauges["gauges"]["display"]["height"], 512);
     for (const char *path : {"/", "/page.js", "/page.css"}) {
         httplib::Result r = client_->Get(path);
         ASSERT_TRUE(r && r->status == 200) << path;
@@ -757,7 +760,7 @@ TEST_F(ServeApi, PicturesAreDrawnOnlyWhileSomeoneWatches)
     ASSERT_EQ(Post("/api/click", {{"gauge", "fmc"}, {"x", MenuX}, {"y", MenuY}}), 200);
 }
 
-// Ctrl-C ends the server cleanly: both gauges killed, the FMC's state file
+// Ctrl-C ends the server cleanly: the gauges killed, the FMC's state file
 // written, the shared blocks released.
 TEST(ServeEnd, InterruptKillsTheGaugesAndReleasesTheirBlocks)
 {
@@ -892,6 +895,46 @@ TEST(ServeEnd, TheNextServerReclaimsADeadServersBlocks)
 
 // A second server on a port in use fails with "address in use" and status
 // 2, and the first goes on serving its own flight.
+// A gauges' folder without the navigation display serves the other two:
+// no display picture in the state or among the gauges, a click meant for it
+// changes nothing, and the FMC still answers.
+TEST(ServeEnd, AFolderWithoutTheDisplayServesTheOtherTwo)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = fs::temp_directory_path() / ("serve-two-gauges-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    for (const fs::directory_entry &entry : fs::directory_iterator(GAUGE_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("NavComputer.", 0) == 0 || name.rfind("GuidancePanel.", 0) == 0)
+            fs::copy_file(entry.path(), folder / name, fs::copy_options::overwrite_existing);
+    }
+    {
+        ServeProcess serve(ServeStart{{}, "127.0.0.1:0", false, folder.string()});
+        ASSERT_TRUE(serve.started());
+        httplib::Client client("http://" + serve.address());
+        json state = json::parse(client.Get("/api/state")->body);
+        EXPECT_TRUE(state["pictures"].contains("fmc") && state["pictures"].contains("panel"));
+        EXPECT_FALSE(state["pictures"].contains("display")) << state["pictures"];
+        json gauges = json::parse(client.Get("/api/gauges")->body)["gauges"];
+        EXPECT_FALSE(gauges.contains("display"));
+        EXPECT_EQ(client.Get("/api/picture/display.png")->status, 503);
+        std::string token = TokenOf(client.Get("/")->body);
+        httplib::Headers headers = {{"Origin", "http://" + serve.address()}, {"X-Serve-Token", token}};
+        auto click = [&](const char *gauge, int x, int y) {
+            return client.Post("/api/click", headers, json{{"gauge", gauge}, {"x", x}, {"y", y}}.dump(),
+                               "application/json")->status;
+        };
+        EXPECT_EQ(click("display", 10, 10), 200);
+        EXPECT_EQ(click("fmc", MenuX, MenuY), 200);
+        EXPECT_TRUE(PollUntil([&] { return json::parse(client.Get("/api/state")->body); },
+                              [](const json &s) { return s["fmcScreen"][0].get<std::string>().find("MENU") !=
+                                                         std::string::npos; }, 20.0));
+        std::string rest;
+        EXPECT_EQ(serve.Interrupt(&rest), 0) << rest;
+    }
+    fs::remove_all(folder);
+}
+
 TEST(ServeEnd, ASecondServerOnAPortInUseFails)
 {
     ServeProcess first;

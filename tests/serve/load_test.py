@@ -38,7 +38,7 @@ class Client(threading.Thread):
         self.url, self.until = url, until
         self.requests = self.failures = 0
         self.errors = []
-        self.versions = {'fmc': -1, 'panel': -1}
+        self.versions = {'fmc': -1, 'panel': -1, 'display': -1}
         self.flight, self.track = -1, 0
 
     def get(self, path):
@@ -66,7 +66,7 @@ class Client(threading.Thread):
             body = self.get('/api/state')
             if body is not None:
                 state = json.loads(body)
-                for name in ('fmc', 'panel'):
+                for name in ('fmc', 'panel', 'display'):
                     version = state['pictures'][name]['version']
                     if version != self.versions[name]:
                         self.versions[name] = version
