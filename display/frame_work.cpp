@@ -72,10 +72,29 @@ static bool moved_a_pixel(void)
     return !(d * pixelsPerNm < 1.0);
 }
 
+// The plan's block is looked at from every 16th update (0.9 s at the
+// panel's 18 updates a second), and then only when half a second has passed
+// since the last look, so that a reload shows within a second while an
+// update that finds nothing changed costs little more than the host's
+// refresh of the variables (a clock read costs more than all the rest).
+#define PLAN_LOOK_UPDATES 16
+static uint32_t UpdatesToPlanLook = 0;
+
+static bool plan_look_due(void)
+{
+    if (UpdatesToPlanLook > 0) {
+        --UpdatesToPlanLook;
+        return false;
+    }
+    UpdatesToPlanLook = PLAN_LOOK_UPDATES - 1;
+    return true;
+}
+
 void GaugeInstallWork(void)
 {
     NdBindVariables();
     NdSettingsLinkOpen();
+    UpdatesToPlanLook = 0; // the first update looks
     Picture.drawn = false;
 }
 
@@ -83,9 +102,11 @@ void GaugeInitializeWork(void) {}
 
 void GaugeUpdateBeforeHost(void)
 {
-    NdRefreshVariables();
-    NdSettingsLinkRead();
-    bool planChanged = NdPlanLinkPoll(PlatformClock());
+    bool changed = NdRefreshVariables();
+    changed |= NdSettingsLinkRead();
+    bool planChanged = plan_look_due() && NdPlanLinkPoll(PlatformClock() / 1000.0);
+    if (!changed && !planChanged && Picture.drawn && !Picture.clicked)
+        return; // what the picture shows comes from what it was drawn from
     NdGatherInputs(planChanged);
     Shown now = shown_now();
     bool redraw = !Picture.drawn || Picture.clicked || memcmp(&now, &Picture.shown, sizeof now) != 0 ||

@@ -86,11 +86,11 @@ static bool labelled(const NdWaypoint &w)
     }
 }
 
+// A waypoint's diamond, stamped: a plan draws hundreds of them.
 static void diamond(double x, double y, uint32_t colour)
 {
-    const double s = 7.0;
-    double xy[8] = {x, y - s, x + s, y, x, y + s, x - s, y};
-    CanvasOutline(xy, 4, 2.0, colour);
+    static const double Corners[8] = {0.0, -7.0, 7.0, 0.0, 0.0, 7.0, -7.0, 0.0};
+    CanvasStampOutline(x, y, Corners, 4, 2.0, colour);
 }
 
 // TOC and TOD: a short level line with an arrow, pointing up (TOC) or down.
@@ -102,40 +102,38 @@ static void profile_mark(double x, double y, bool climb)
     CanvasFill(head, 3, ND_WHITE);
 }
 
+// The legs in one paint, then each waypoint's symbol and ident.
 static void route(const NdView &v)
 {
     const NdInputsRecord &in = NdInputs;
-    double px = 0.0, py = 0.0;
-    for (int32_t i = 0; i < NdPlan.count; ++i) {
-        double x, y;
-        NdProject(v, NdPlan.waypoints[i].latitude, NdPlan.waypoints[i].longitude, &x, &y);
+    static double x[ND_MAX_WAYPOINTS], y[ND_MAX_WAYPOINTS];
+    int32_t count = NdPlan.count < ND_MAX_WAYPOINTS ? NdPlan.count : ND_MAX_WAYPOINTS;
+    for (int32_t i = 0; i < count; ++i) {
+        NdProject(v, NdPlan.waypoints[i].latitude, NdPlan.waypoints[i].longitude, &x[i], &y[i]);
         if (i > 0)
-            CanvasLine(px, py, x, y, 2.0, ND_GREEN);
-        px = x;
-        py = y;
+            CanvasAddLine(x[i - 1], y[i - 1], x[i], y[i], 2.0);
     }
-    for (int32_t i = 0; i < NdPlan.count; ++i) {
+    CanvasPaint(ND_GREEN);
+    for (int32_t i = 0; i < count; ++i) {
         const NdWaypoint &w = NdPlan.waypoints[i];
-        double x, y;
-        NdProject(v, w.latitude, w.longitude, &x, &y);
-        if (x < -20 || x > 532 || y < -20 || y > 532)
+        if (x[i] < -20 || x[i] > 532 || y[i] < -20 || y[i] > 532)
             continue;
         bool to = i == in.toIndex;
         uint32_t colour = to ? ND_WHITE : ND_GREEN;
         if (w.kind == WPT_KIND_TOC || w.kind == WPT_KIND_TOD) {
-            profile_mark(x, y, w.kind == WPT_KIND_TOC);
+            profile_mark(x[i], y[i], w.kind == WPT_KIND_TOC);
             continue;
         }
-        if (i == NdPlan.count - 1 && w.kind == WPT_KIND_APT) {
+        if (i == count - 1 && w.kind == WPT_KIND_APT) {
             // The destination airport: a square with its ident, always shown.
-            double xy[8] = {x - 6, y - 6, x + 6, y - 6, x + 6, y + 6, x - 6, y + 6};
+            double xy[8] = {x[i] - 6, y[i] - 6, x[i] + 6, y[i] - 6, x[i] + 6, y[i] + 6, x[i] - 6, y[i] + 6};
             CanvasOutline(xy, 4, 2.0, ND_WHITE);
-            CanvasText(x + 10.0, y + 16.0, w.ident, ND_TEXT_SMALL, ND_ALIGN_LEFT, ND_WHITE);
+            CanvasText(x[i] + 10.0, y[i] + 16.0, w.ident, ND_TEXT_SMALL, ND_ALIGN_LEFT, ND_WHITE);
             continue;
         }
-        diamond(x, y, colour);
+        diamond(x[i], y[i], colour);
         if (to || labelled(w))
-            CanvasText(x + 10.0, y + 16.0, w.ident, ND_TEXT_SMALL, ND_ALIGN_LEFT, colour);
+            CanvasText(x[i] + 10.0, y[i] + 16.0, w.ident, ND_TEXT_SMALL, ND_ALIGN_LEFT, colour);
     }
 }
 

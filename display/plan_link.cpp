@@ -195,7 +195,7 @@ static bool look_at_followed(void)
 
 bool NdPlanLinkPoll(double now)
 {
-    if (Link.lastLook >= 0.0 && now >= Link.lastLook && now - Link.lastLook < 1.0)
+    if (Link.lastLook >= 0.0 && now >= Link.lastLook && now - Link.lastLook < 0.5)
         return false;
     Link.lastLook = now;
     uint32_t before = Link.present;

@@ -27,7 +27,7 @@ struct NdPlanRecord {
 extern NdPlanRecord NdPlan;
 
 // Looks for the FMC's block, follows a reload and takes a changed block
-// again; at most once a second of `now` (seconds), and at once when `now`
+// again; at most twice a second of `now` (seconds), and at once when `now`
 // went back. True when NdPlan changed.
 bool NdPlanLinkPoll(double now);
 // Forgets the followed name (kill); the plan is gone.

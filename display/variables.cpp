@@ -4,6 +4,9 @@
 // heading and the wind (see inputs.cpp).
 #include "display/variables.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "host/gauge_frame.h"
 
 static constexpr FreeVariable record(uint32_t token) { return {{token, {0, 0}, 0.0, 0.0}, 0}; }
@@ -33,8 +36,22 @@ void NdBindVariables(void)
         Host()->BindVariable(&v.var);
 }
 
-void NdRefreshVariables(void)
+// The values of the last refresh, compared bit for bit (a NaN is then the
+// same NaN, not a change every update).
+static double LastValues[ND_VARIABLE_COUNT];
+
+bool NdRefreshVariables(void)
 {
+    HostServices *host = Host();
     for (FreeVariable &v : NdVariables)
-        Host()->RefreshVariable(&v.var);
+        host->RefreshVariable(&v.var);
+    uint64_t differ = 0;
+    for (int i = 0; i < ND_VARIABLE_COUNT; ++i) {
+        uint64_t now, last;
+        memcpy(&now, &NdVariables[i].var.value, sizeof now);
+        memcpy(&last, &LastValues[i], sizeof last);
+        differ |= now ^ last;
+        LastValues[i] = NdVariables[i].var.value;
+    }
+    return differ != 0;
 }

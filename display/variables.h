@@ -26,6 +26,7 @@ extern FreeVariable NdVariables[ND_VARIABLE_COUNT];
 
 inline double NdValue(NdVariableIndex i) { return NdVariables[i].var.value; }
 
-// Binds every record (install) and refreshes every record (each update).
+// Binds every record (install) and refreshes every record (each update):
+// true when any value differs from the last refresh's.
 void NdBindVariables(void);
-void NdRefreshVariables(void);
+bool NdRefreshVariables(void);
