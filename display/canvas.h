@@ -31,16 +31,17 @@ void CanvasNoClip(void);
 void CanvasLine(double x0, double y0, double x1, double y1, double width, uint32_t colour);
 // A closed outline or a filled shape through `count` points (x, y pairs).
 void CanvasOutline(const double *xy, int count, double width, uint32_t colour);
+void CanvasFill(const double *xy, int count, uint32_t colour);
 // Many lines of one colour: each CanvasAddLine gathers a line, and
 // CanvasPaint draws all that were gathered at once (a route's legs).
 void CanvasAddLine(double x0, double y0, double x1, double y1, double width);
 void CanvasPaint(uint32_t colour);
-// The closed outline through `count` points (x, y pairs about 0, 0, within
-// 8 pixels of it) moved to x, y, from a mask drawn once for the shape at
-// each quarter-pixel offset: much cheaper than CanvasOutline for a symbol
-// drawn many times over. A shape that does not fit is drawn in place.
+// The closed outline through `count` points (x, y pairs about 0, 0, no
+// farther from it than 9 pixels less the width) moved to x, y, from a mask
+// drawn once for the shape at each quarter-pixel offset: much cheaper than
+// CanvasOutline for a symbol drawn many times over. A shape that does not
+// fit is drawn in place.
 void CanvasStampOutline(double x, double y, const double *xy, int count, double width, uint32_t colour);
-void CanvasFill(const double *xy, int count, uint32_t colour);
 // A circle's arc from `fromDegrees` to `toDegrees` (clockwise from up).
 void CanvasArc(double cx, double cy, double radius, double fromDegrees, double toDegrees,
                double width, uint32_t colour);
