@@ -137,6 +137,13 @@ void UseOwnBlockNames(void)
     setenv("GAUGE_SHM_PREFIX", prefix.c_str(), 1);
 }
 
+bool StartBenchmarks(int *argc, char **argv)
+{
+    UseOwnBlockNames();
+    benchmark::Initialize(argc, argv);
+    return HeapCounterCounts();
+}
+
 void WritePlanFolder(const char *tag, const char *fileName, std::string_view text)
 {
     std::filesystem::path dir = std::filesystem::temp_directory_path() /

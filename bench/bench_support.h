@@ -69,6 +69,11 @@ void ReportHeapAllocations(benchmark::State &state, uint64_t before);
 // those of a test run or of the simulator's gauges on the same machine.
 void UseOwnBlockNames(void);
 
+// The start every benchmark program makes: its own block names, Google
+// Benchmark's options taken from the command line, and the heap counter
+// checked. False (with a message) when the counter does not count.
+bool StartBenchmarks(int *argc, char **argv);
+
 // Makes a fresh folder `<tag>.<pid>` in the temporary directory with
 // NavData/FlightPlans/<fileName> holding `text`, and makes it the current
 // directory, as the simulator's folder is for the gauge.

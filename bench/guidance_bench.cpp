@@ -449,9 +449,7 @@ BENCHMARK(BM_BareFutexWake)->UseManualTime();
 int main(int argc, char **argv)
 {
     setenv("GAUGE_TIME_SCALE", "1000000", 1); // before the first sleep reads it
-    UseOwnBlockNames();
-    benchmark::Initialize(&argc, argv);
-    if (!HeapCounterCounts())
+    if (!StartBenchmarks(&argc, argv))
         return 1;
     WritePlanFolder("guidance_bench", "GUIDE.pln", GuidancePlanText());
     InstallHost();

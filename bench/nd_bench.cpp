@@ -287,9 +287,7 @@ BENCHMARK(BM_NdRedrawPlan10)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    UseOwnBlockNames();
-    benchmark::Initialize(&argc, argv);
-    if (!HeapCounterCounts())
+    if (!StartBenchmarks(&argc, argv))
         return 1;
     InstallHost();
     if (!PublishPlan()) {

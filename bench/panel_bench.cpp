@@ -149,9 +149,7 @@ BENCHMARK(BM_PanelUpdateHeadingTurning);
 
 int main(int argc, char **argv)
 {
-    UseOwnBlockNames();
-    benchmark::Initialize(&argc, argv);
-    if (!HeapCounterCounts())
+    if (!StartBenchmarks(&argc, argv))
         return 1;
     InstallHost();
     BenchReport report;

@@ -148,9 +148,7 @@ const double RouteGoalMicros = 10.0;
 
 int main(int argc, char **argv)
 {
-    UseOwnBlockNames();
-    benchmark::Initialize(&argc, argv);
-    if (!HeapCounterCounts())
+    if (!StartBenchmarks(&argc, argv))
         return 1;
     WritePlanFolder("plan_bench", "BENCH.pln", BenchPlanText());
     InstallLines();
