@@ -284,6 +284,9 @@ static const unsigned char (*stamp_of(const double *xy, int count, double width)
 // top left pixel goes to left, top.
 static void blend_mask(int left, int top, const unsigned char *mask, int width, int height, uint32_t colour)
 {
+    if (left >= Target.clip[2] || top >= Target.clip[3] || left + width <= Target.clip[0] ||
+        top + height <= Target.clip[1])
+        return;
     for (int my = 0; my < height; ++my)
         for (int mx = 0; mx < width; ++mx) {
             unsigned coverage = mask[my * width + mx];
@@ -294,11 +297,12 @@ static void blend_mask(int left, int top, const unsigned char *mask, int width, 
 
 void CanvasStampOutline(double x, double y, const double *xy, int count, double width, uint32_t colour)
 {
+    // A shape this small is nowhere near the picture so far out.
+    if (!(std::fabs(x) <= 1e6) || !(std::fabs(y) <= 1e6) || count < 3 || count > STAMP_CORNERS)
+        return;
     const unsigned char(*masks)[STAMP_SIDE * STAMP_SIDE] = stamp_of(xy, count, width);
-    if (masks == nullptr || !std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > 1e6 || std::fabs(y) > 1e6) {
+    if (masks == nullptr) {
         double moved[2 * STAMP_CORNERS];
-        if (count < 3 || count > STAMP_CORNERS)
-            return;
         for (int i = 0; i < count; ++i) {
             moved[2 * i] = xy[2 * i] + x;
             moved[2 * i + 1] = xy[2 * i + 1] + y;
