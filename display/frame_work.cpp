@@ -19,14 +19,17 @@
 const char GaugeName[] = "AZIMUTH-A320-ND";
 
 // What the picture shows, in the units of its finest change: a tenth of a
-// degree of heading, whole knots and degrees, seconds of the clock.
+// degree of heading, whole knots and degrees, and the TO waypoint's lines
+// as written (the clock shows only in the ETA's minutes, so a new second
+// alone redraws nothing).
 struct Shown {
     NdSettingsRecord settings;
     uint32_t planGeneration;
     int32_t toIndex, centreIndex;
     int32_t headingTenths, bug, course, groundSpeed, trueAirspeed, track;
-    int32_t windSpeed, windDirection, clockSeconds, deviation;
+    int32_t windSpeed, windDirection, deviation;
     bool positionValid, headingValid, navSignal;
+    char toText[24], distanceText[16], etaText[8];
 };
 
 static struct {
@@ -53,7 +56,9 @@ static Shown shown_now(void)
     s.track = (int32_t)std::lround(in.track);
     s.windSpeed = (int32_t)std::lround(in.windSpeed);
     s.windDirection = (int32_t)std::lround(in.windDirection);
-    s.clockSeconds = in.clockSeconds;
+    memcpy(s.toText, in.toText, sizeof s.toText);
+    memcpy(s.distanceText, in.distanceText, sizeof s.distanceText);
+    memcpy(s.etaText, in.etaText, sizeof s.etaText);
     s.deviation = (int32_t)std::lround(in.navDeviation * 100.0);
     s.positionValid = in.positionValid;
     s.headingValid = in.headingValid;

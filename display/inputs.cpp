@@ -11,11 +11,12 @@
 
 #include "display/plan_link.h"
 #include "display/variables.h"
+#include "host/bounded_text.h"
 #include "navmath/atmosphere.h"
 #include "navmath/plan_geometry.h"
 
 NdInputsRecord NdInputs = {false, false, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0,
-                           0.0,   0.0,   false, 0.0, 0, -1, -1, false};
+                           0.0,   0.0,   false, 0.0, 0, -1, -1, false, "", "", ""};
 
 static double wrap360(double degrees)
 {
@@ -37,7 +38,32 @@ static bool passed(int32_t i)
     return legX * acX + legY * acY > 0.0;
 }
 
-void NdGatherInputs(bool planChanged)
+// The TO waypoint's lines: its ident and bearing, its distance (a tenth of
+// a mile below 20 NM) and, when the aircraft is moving, the ETA by the
+// clock at the ground speed.
+static void to_texts(NdInputsRecord &in)
+{
+    in.toText[0] = in.distanceText[0] = in.etaText[0] = '\0';
+    if (in.toIndex < 0 || in.toIndex >= NdPlan.count || !in.positionValid)
+        return;
+    const NdWaypoint &to = NdPlan.waypoints[in.toIndex];
+    double scale = navmath::LongitudeScale(to.latitude);
+    double dLon = 0.0, dLat = 0.0;
+    double d = navmath::PointDistance(in.latitude, in.longitude, to.latitude, to.longitude, scale, &dLon, &dLat);
+    long bearing = std::lround(navmath::BearingDegrees(dLon, dLat, scale));
+    bearing = (bearing % 360 + 360) % 360;
+    TextFormat(in.toText, sizeof in.toText, "%s  %03ld", to.ident, bearing);
+    if (d < 20.0)
+        TextFormat(in.distanceText, sizeof in.distanceText, "%.1f NM", d);
+    else
+        TextFormat(in.distanceText, sizeof in.distanceText, "%ld NM", std::lround(d));
+    if (in.groundSpeed > 30.0) {
+        int eta = (in.clockSeconds + (int)(d / in.groundSpeed * 3600.0)) / 60 % (24 * 60);
+        TextFormat(in.etaText, sizeof in.etaText, "%02d%02d", eta / 60, eta % 60);
+    }
+}
+
+static void gather(bool planChanged)
 {
     NdInputsRecord &in = NdInputs;
     in.latitude = navmath::SimLatitudeDegrees(NdValue(ND_LATITUDE));
@@ -91,6 +117,12 @@ void NdGatherInputs(bool planChanged)
     }
     if (in.centreIndex >= NdPlan.count)
         in.centreIndex = NdPlan.count - 1;
+}
+
+void NdGatherInputs(bool planChanged)
+{
+    gather(planChanged);
+    to_texts(NdInputs);
 }
 
 void NdStepCentre(int32_t step)

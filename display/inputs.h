@@ -20,6 +20,9 @@ struct NdInputsRecord {
     int32_t toIndex;     // the TO waypoint in NdPlan, -1 without a plan
     int32_t centreIndex; // the PLAN centre in NdPlan, -1 without a plan
     bool centreStepped;  // the centre was chosen by the corner clicks
+    // The TO waypoint's lines at the top right as they are shown: ident and
+    // bearing, distance, ETA; empty when not shown.
+    char toText[24], distanceText[16], etaText[8];
 };
 
 extern NdInputsRecord NdInputs;

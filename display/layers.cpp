@@ -218,26 +218,12 @@ static void corners(void)
                           cx + 4 * s + 4 * c, cy - 4 * c + 4 * s};
         CanvasFill(head, 3, ND_GREEN);
     }
-    if (in.toIndex < 0 || !in.positionValid)
+    if (in.toText[0] == '\0')
         return;
-    const NdWaypoint &to = NdPlan.waypoints[in.toIndex];
-    double scale = navmath::LongitudeScale(to.latitude);
-    double dLon = 0.0, dLat = 0.0;
-    double d = navmath::PointDistance(in.latitude, in.longitude, to.latitude, to.longitude, scale, &dLon, &dLat);
-    int bearing = rounded(navmath::BearingDegrees(dLon, dLat, scale));
-    bearing = (bearing % 360 + 360) % 360;
-    TextFormat(text, sizeof text, "%s  %03d", to.ident, bearing);
-    CanvasText(504, 18, text, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_WHITE);
-    if (d < 20.0)
-        TextFormat(text, sizeof text, "%.1f NM", d);
-    else
-        TextFormat(text, sizeof text, "%d NM", rounded(d));
-    CanvasText(504, 38, text, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_GREEN);
-    if (in.groundSpeed > 30.0) {
-        int eta = (in.clockSeconds + (int)(d / in.groundSpeed * 3600.0)) / 60 % (24 * 60);
-        TextFormat(text, sizeof text, "%02d%02d", eta / 60, eta % 60);
-        CanvasText(504, 58, text, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_WHITE);
-    }
+    CanvasText(504, 18, in.toText, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_WHITE);
+    CanvasText(504, 38, in.distanceText, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_GREEN);
+    if (in.etaText[0] != '\0')
+        CanvasText(504, 58, in.etaText, ND_TEXT_LARGE, ND_ALIGN_RIGHT, ND_WHITE);
 }
 
 static void flag(const char *text, double y)
